@@ -1,0 +1,17 @@
+// I comandi della console. Su Windows vanno all'interprete dei comandi;
+// altrove li interpreta un piccolo sostituto che parla al terminale.
+#pragma once
+
+// "TITLE <titolo>": la finestra prende il titolo.
+void impostaTitolo(const char* comando);
+
+// "COLOR <s><t>": due cifre esadecimali nella numerazione della console
+// di Windows, sfondo e testo (1 blu, f bianco brillante).
+void impostaColori(const char* comando);
+
+// "PAUSE": scrive l'invito a premere un tasto e ne aspetta uno.
+void pausa();
+
+// Rimette il terminale come era prima del primo comando. Si puo' chiamare
+// piu' volte; lo standard output va svuotato prima.
+void ripristinaConsole();

@@ -1,0 +1,23 @@
+// I comandi vanno all'interprete dei comandi di Windows, che ha TITLE, COLOR e PAUSE.
+#include "console.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void esegui(const char* comando)
+{
+    // Quello che il programma ha gia' scritto deve precedere quello che scrive l'interprete.
+    std::fflush(stdout);
+    std::system(comando);
+}
+
+}  // namespace
+
+void impostaTitolo(const char* comando) { esegui(comando); }
+void impostaColori(const char* comando) { esegui(comando); }
+void pausa() { esegui("PAUSE"); }
+
+// La finestra e' della console: l'interprete non lascia nulla da rimettere a posto.
+void ripristinaConsole() {}

@@ -1,0 +1,20 @@
+// La cornice di un'esecuzione: la domanda, il rifiuto di una risposta, la fine.
+#pragma once
+
+// Gli stati di uscita dei programmi.
+enum StatoUscita : int {
+    uscitaRiuscita = 0,   // la cifra e' stata suddivisa
+    uscitaRifiutata = 1,  // la risposta non era una cifra accettata
+    uscitaNonScritta = 2  // lo standard output non si e' potuto scrivere
+};
+
+// Scrive la domanda senza andare a capo e la mostra prima che il programma aspetti.
+void chiedi(const char* domanda);
+
+// Spiega su standard error perche' la risposta non va, fa la pausa perche'
+// il messaggio si possa leggere, e termina con uscitaRifiutata.
+int rifiuta(const char* programma, const char* motivo);
+
+// Svuota lo standard output, rimette a posto il terminale e da' lo stato
+// di uscita: quello chiesto, o uscitaNonScritta se la scrittura e' fallita.
+int termina(const char* programma, int stato);

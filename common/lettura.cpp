@@ -1,0 +1,178 @@
+#include "lettura.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// Oltre queste cifre significative conta solo se ne segue una diversa da zero:
+// 800 bastano perche' l'arrotondamento al double sia quello dell'intera riga.
+constexpr int cifreTenute = 800;
+// Un esponente oltre questo valore da' comunque infinito o zero.
+constexpr long esponenteMassimo = 100000;
+
+bool spazio(int c) { return c != EOF && std::isspace(static_cast<unsigned char>(c)); }
+bool cifra(int c, bool esadecimale)
+{
+    return c != EOF && (esadecimale ? std::isxdigit(static_cast<unsigned char>(c))
+                                    : std::isdigit(static_cast<unsigned char>(c)));
+}
+
+int saltaSpazi(std::FILE* ingresso)
+{
+    int c = std::getc(ingresso);
+    while (spazio(c))
+        c = std::getc(ingresso);
+    return c;
+}
+
+// Confronta senza badare alle maiuscole il resto di una parola gia' iniziata.
+bool seguito(std::FILE* ingresso, const char* resto)
+{
+    for (; *resto != '\0'; ++resto) {
+        const int c = std::getc(ingresso);
+        if (c == EOF || std::tolower(c) != *resto)
+            return false;
+    }
+    return true;
+}
+
+long aggiungi(long esponente, long passo)
+{
+    const long somma = esponente + passo;
+    if (somma > esponenteMassimo)
+        return esponenteMassimo;
+    if (somma < -esponenteMassimo)
+        return -esponenteMassimo;
+    return somma;
+}
+
+// Legge mantissa ed esponente a partire da c e li riscrive in forma breve
+// ("0.<cifre>e<esp>" o "0x0.<cifre>p<esp>"), che strtod converte come l'intera riga.
+// giaCifra: uno zero e' gia' stato letto (quello di un possibile "0x").
+Lettura leggiMantissa(std::FILE* ingresso, int c, bool esadecimale, bool giaCifra, bool negativo,
+                      double& valore)
+{
+    // Ogni cifra prima del punto sposta l'esponente di una cifra decimale, o di 4 bit.
+    const long scala = esadecimale ? 4 : 1;
+    char testo[cifreTenute + 40];
+    int lung = 0;
+    for (const char* p = esadecimale ? "0x0." : "0."; *p != '\0'; ++p)
+        testo[lung++] = *p;
+    int tenute = 0;
+    bool altreNonZero = false;
+    bool qualcheCifra = giaCifra;
+    long esponente = 0;
+
+    auto cifraLetta = [&](int d, bool primaDelPunto) {
+        qualcheCifra = true;
+        if (tenute == 0 && d == '0') {
+            // Zeri iniziali: prima del punto non contano, dopo spostano l'esponente.
+            if (!primaDelPunto)
+                esponente = aggiungi(esponente, -scala);
+            return;
+        }
+        if (primaDelPunto)
+            esponente = aggiungi(esponente, scala);
+        if (tenute < cifreTenute) {
+            testo[lung++] = static_cast<char>(d);
+            ++tenute;
+        } else if (d != '0') {
+            altreNonZero = true;
+        }
+    };
+
+    for (; cifra(c, esadecimale); c = std::getc(ingresso))
+        cifraLetta(c, true);
+    if (c == '.') {
+        for (c = std::getc(ingresso); cifra(c, esadecimale); c = std::getc(ingresso))
+            cifraLetta(c, false);
+    }
+    if (!qualcheCifra)
+        return Lettura::nonNumero;
+
+    if (std::tolower(c) == (esadecimale ? 'p' : 'e')) {
+        c = std::getc(ingresso);
+        bool esponenteNegativo = false;
+        if (c == '+' || c == '-') {
+            esponenteNegativo = c == '-';
+            c = std::getc(ingresso);
+        }
+        long letto = 0;
+        for (; cifra(c, false); c = std::getc(ingresso))
+            letto = aggiungi(letto * 10, c - '0');
+        // Senza cifre l'esponente resta 0, come per la libreria C.
+        esponente = aggiungi(esponente, esponenteNegativo ? -letto : letto);
+    }
+
+    if (tenute == 0) {
+        valore = negativo ? -0.0 : 0.0;
+        return Lettura::riuscita;
+    }
+    if (altreNonZero)
+        testo[lung++] = '1';
+    const int scritti = std::snprintf(testo + lung, sizeof testo - static_cast<unsigned>(lung),
+                                      "%c%ld", esadecimale ? 'p' : 'e', esponente);
+    if (scritti < 0)
+        return Lettura::nonNumero;
+    const double assoluto = std::strtod(testo, nullptr);
+    valore = negativo ? -assoluto : assoluto;
+    return Lettura::riuscita;
+}
+
+}  // namespace
+
+Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore)
+{
+    int c = saltaSpazi(ingresso);
+    const bool negativo = c == '-';
+    if (c == '+' || c == '-')
+        c = std::getc(ingresso);
+    if (!cifra(c, false))
+        return Lettura::nonNumero;
+
+    // Il modulo del minimo e' uno in piu' del massimo.
+    const std::int64_t limite = std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negativo ? 1 : 0);
+    std::int64_t modulo = 0;
+    for (; cifra(c, false); c = std::getc(ingresso)) {
+        modulo = modulo * 10 + (c - '0');
+        if (modulo > limite)
+            return Lettura::fuoriIntervallo;  // le cifre restanti non servono
+    }
+    valore = static_cast<std::int32_t>(negativo ? -modulo : modulo);
+    return Lettura::riuscita;
+}
+
+Lettura leggiDecimale(std::FILE* ingresso, double& valore)
+{
+    int c = saltaSpazi(ingresso);
+    const bool negativo = c == '-';
+    if (c == '+' || c == '-')
+        c = std::getc(ingresso);
+
+    switch (std::tolower(c)) {
+    case 'i': {
+        if (!seguito(ingresso, "nf"))
+            return Lettura::nonNumero;
+        // "inf" basta; se continua deve diventare "infinity".
+        const int dopo = std::getc(ingresso);
+        if (std::tolower(dopo) == 'i' && !seguito(ingresso, "nity"))
+            return Lettura::nonNumero;
+        const double infinito = std::numeric_limits<double>::infinity();
+        valore = negativo ? -infinito : infinito;
+        return Lettura::riuscita;
+    }
+    case 'n':
+        return Lettura::nonNumero;
+    case '0': {
+        const int dopo = std::getc(ingresso);
+        // "0x" vuole almeno una cifra esadecimale, anche dopo il punto.
+        if (std::tolower(dopo) == 'x')
+            return leggiMantissa(ingresso, std::getc(ingresso), true, false, negativo, valore);
+        return leggiMantissa(ingresso, dopo, false, true, negativo, valore);
+    }
+    default:
+        return leggiMantissa(ingresso, c, false, false, negativo, valore);
+    }
+}

@@ -1,0 +1,24 @@
+// Lettura della risposta: un numero, come lo leggono "%d" e "%lf" di scanf,
+// ma con memoria fissa qualunque sia la lunghezza della riga e con i limiti controllati.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+enum class Lettura {
+    riuscita,        // il valore e' stato scritto
+    nonNumero,       // lettere, un segno da solo, riga vuota o fine dell'input
+    fuoriIntervallo  // un intero oltre i 32 bit con segno
+};
+
+// Salta gli spazi (righe vuote comprese), poi un segno facoltativo e le cifre.
+// Il numero finisce al primo carattere che non puo' continuarlo; il resto della
+// riga non viene letto (al piu' quel carattere).
+Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore);
+
+// Come sopra, per un numero con la virgola mobile: cifre con un punto
+// facoltativo, un esponente facoltativo (1e2), la forma esadecimale (0x1.8p3),
+// inf e infinity. Un esponente incompleto (1e, 1e+) viene ignorato, come fa la
+// libreria C. nan non e' una cifra: nonNumero. Il valore e' arrotondato al
+// double piu' vicino anche per righe di milioni di cifre.
+Lettura leggiDecimale(std::FILE* ingresso, double& valore);

@@ -1,0 +1,58 @@
+// tagli-decimali: chiede una cifra in euro con i centesimi, ne mostra la parte
+// intera e quella decimale e suddivide la prima nei tagli da 500 a 1 euro, la
+// seconda in quelli da 0.50 a 0.01.
+#include <cstdio>
+
+#include "console.h"
+#include "cornice.h"
+#include "lettura.h"
+#include "parti.h"
+#include "tagli.h"
+
+namespace {
+
+constexpr char programma[] = "tagli-decimali";
+constexpr char fuoriIntervallo[] =
+    "cifra fuori intervallo: sono accettati i numeri da -999999.99 a 9999999.99";
+
+}  // namespace
+
+int main()
+{
+    impostaTitolo("TITLE SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)");
+    impostaColori("COLOR 1f");
+
+    chiedi("Inserisci la cifra da suddividere : ");
+    double stipendio = 0;
+    switch (leggiDecimale(stdin, stipendio)) {
+    case Lettura::riuscita:
+        break;
+    case Lettura::nonNumero:
+        return rifiuta(programma,
+                       "serve un numero da -999999.99 a 9999999.99, con il punto prima dei "
+                       "decimali");
+    case Lettura::fuoriIntervallo:
+        return rifiuta(programma, fuoriIntervallo);
+    }
+
+    TestiCifra testi{};
+    if (!tagliaCifra(stipendio, testi))
+        return rifiuta(programma, fuoriIntervallo);
+
+    std::printf("\nPARTE INTERA della cifra immessa : ");
+    std::printf("%s\n", testi.appoIntS);
+    std::printf("PARTE DECIMALE della cifra immessa : ");
+    std::printf("%s\n\n", testi.appoDecS);
+
+    const PartiCifra parti = convertiTesti(testi);
+    const ContiEuro contiEuro = suddividi(parti.stipendioInt, tagliEuro);
+    std::printf("SUDDIVISIONE TAGLI EURO PARTE INTERA\n");
+    stampaTagliEuro(contiEuro);
+
+    const ContiCent contiCent = suddividi(parti.stipendioDec, tagliCent);
+    std::printf("SUDDIVISIONE TAGLI EURO PARTE DECIMALE\n");
+    stampaTagliCent(contiCent);
+
+    pausa();
+    return termina(programma, uscitaRiuscita);
+}

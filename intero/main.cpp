@@ -1,0 +1,40 @@
+// tagli-intero: chiede uno stipendio in euro interi e lo suddivide nei tagli da 500 a 1.
+#include <cstdint>
+#include <cstdio>
+
+#include "console.h"
+#include "cornice.h"
+#include "lettura.h"
+#include "tagli.h"
+
+namespace {
+
+constexpr char programma[] = "tagli-intero";
+
+}  // namespace
+
+int main()
+{
+    impostaTitolo("TITLE SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)");
+    impostaColori("COLOR f1");
+
+    chiedi("Dammi lo stipendio   : ");
+    std::int32_t stipendio = 0;
+    switch (leggiIntero(stdin, stipendio)) {
+    case Lettura::riuscita:
+        break;
+    case Lettura::nonNumero:
+        return rifiuta(programma, "serve un numero intero di euro, da -2147483648 a 2147483647");
+    case Lettura::fuoriIntervallo:
+        return rifiuta(programma,
+                       "cifra fuori intervallo: sono accettati i numeri interi da -2147483648 a "
+                       "2147483647");
+    }
+
+    const ContiEuro conti = suddividi(stipendio, tagliEuro);
+    std::printf("\nSUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA\n");
+    stampaTagliEuro(conti);
+
+    pausa();
+    return termina(programma, uscitaRiuscita);
+}
