@@ -1,0 +1,805 @@
+#!/usr/bin/env python3
+"""Golden cases of both programs: the answer typed, the exact bytes written.
+
+Standard input and output are plain files, so the programs must write no escape
+byte and must not wait at the pause. Each row gives what comes between the
+question and the invitation to press a key, the exit status, and standard error
+(None: must be empty). On a mismatch the runner prints a unified diff and a
+command that reproduces the case.
+
+    e2e.py --intero PATH --decimali PATH [--lanciatore CMD] [--caso NOME]
+"""
+
+import argparse
+import difflib
+import os
+import resource
+import shlex
+import subprocess
+import sys
+import tempfile
+from typing import NamedTuple, Optional
+
+INTERO = "intero"
+DECIMALI = "decimali"
+
+DOMANDA = {INTERO: "Dammi lo stipendio   : ", DECIMALI: "Inserisci la cifra da suddividere : "}
+INVITO = "Premere un tasto per continuare . . . \n"
+
+NON_INTERO = "tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647\n"
+FUORI_INTERO = ("tagli-intero: cifra fuori intervallo: sono accettati i numeri interi "
+                "da -2147483648 a 2147483647\n")
+NON_DECIMALE = ("tagli-decimali: serve un numero da -999999.99 a 9999999.99, "
+                "con il punto prima dei decimali\n")
+FUORI_DECIMALE = ("tagli-decimali: cifra fuori intervallo: sono accettati i numeri "
+                  "da -999999.99 a 9999999.99\n")
+NON_SCRITTO = {INTERO: "tagli-intero: impossibile scrivere lo standard output\n",
+               DECIMALI: "tagli-decimali: impossibile scrivere lo standard output\n"}
+
+
+class Caso(NamedTuple):
+    nome: str
+    programma: str
+    ingresso: str
+    uscita: Optional[str]    # between the question and the invitation; None: not looked at
+    stato: int = 0
+    errore: Optional[str] = None
+    scarico: str = "file"    # where standard output goes: file, chiuso (closed), pieno (/dev/full)
+    memoria: int = 0         # when set, the address space allowed, in bytes
+
+
+CASI = [
+    # Whole amounts.
+    Caso('388', INTERO, '388\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+    0 da 500
+    1 da 200
+    1 da 100
+    1 da  50
+    1 da  20
+    1 da  10
+    1 da   5
+    1 da   2
+    1 da   1
+
+"""),
+    Caso('999', INTERO, '999\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+    1 da 500
+    2 da 200
+    0 da 100
+    1 da  50
+    2 da  20
+    0 da  10
+    1 da   5
+    2 da   2
+    0 da   1
+
+"""),
+    Caso('zero', INTERO, '0\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    0 da   2
+    0 da   1
+
+"""),
+    Caso('uno', INTERO, '1\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    0 da   2
+    1 da   1
+
+"""),
+    Caso('negativo', INTERO, '-7\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+   -1 da   5
+   -1 da   2
+    0 da   1
+
+"""),
+    Caso('segno piu', INTERO, '+5\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    1 da   5
+    0 da   2
+    0 da   1
+
+"""),
+    Caso('testo dopo il numero', INTERO, '7abc\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    1 da   5
+    1 da   2
+    0 da   1
+
+"""),
+    Caso('virgola', INTERO, '7,50\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    1 da   5
+    1 da   2
+    0 da   1
+
+"""),
+    Caso('righe vuote prima', INTERO, '\n\n  \t\n   42\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    2 da  20
+    0 da  10
+    0 da   5
+    1 da   2
+    0 da   1
+
+"""),
+    Caso('massimo', INTERO, '2147483647\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+4294967 da 500
+    0 da 200
+    1 da 100
+    0 da  50
+    2 da  20
+    0 da  10
+    1 da   5
+    1 da   2
+    0 da   1
+
+"""),
+    Caso('minimo', INTERO, '-2147483648\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+-4294967 da 500
+    0 da 200
+   -1 da 100
+    0 da  50
+   -2 da  20
+    0 da  10
+   -1 da   5
+   -1 da   2
+   -1 da   1
+
+"""),
+    Caso('senza a capo finale', INTERO, '12',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    1 da  10
+    0 da   5
+    1 da   2
+    0 da   1
+
+"""),
+    # Whole amounts refused.
+    Caso('lettere', INTERO, 'abc\n',
+         "", stato=1, errore=NON_INTERO),
+    Caso('segno da solo', INTERO, '-\n',
+         "", stato=1, errore=NON_INTERO),
+    Caso('segno staccato', INTERO, '- 5\n',
+         "", stato=1, errore=NON_INTERO),
+    Caso('riga vuota poi fine', INTERO, '\n',
+         "", stato=1, errore=NON_INTERO),
+    Caso('input vuoto', INTERO, '',
+         "", stato=1, errore=NON_INTERO),
+    Caso('oltre il massimo', INTERO, '2147483648\n',
+         "", stato=1, errore=FUORI_INTERO),
+    Caso('sotto il minimo', INTERO, '-2147483649\n',
+         "", stato=1, errore=FUORI_INTERO),
+    Caso('tre miliardi', INTERO, '3000000000\n',
+         "", stato=1, errore=FUORI_INTERO),
+    Caso('zeri davanti al massimo', INTERO, '0000000000002147483647\n',
+         """
+SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
+4294967 da 500
+    0 da 200
+    1 da 100
+    0 da  50
+    2 da  20
+    0 da  10
+    1 da   5
+    1 da   2
+    0 da   1
+
+"""),
+    # Amounts with cents.
+    Caso('12.34', DECIMALI, '12.34\n',
+         """
+PARTE INTERA della cifra immessa : 12
+PARTE DECIMALE della cifra immessa : 34
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    1 da  10
+    0 da   5
+    1 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 0 da 0.50
+ 1 da 0.20
+ 1 da 0.10
+ 0 da 0.05
+ 2 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('intero', DECIMALI, '7\n',
+         """
+PARTE INTERA della cifra immessa : 7
+PARTE DECIMALE della cifra immessa : 00
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    1 da   5
+    1 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 0 da 0.50
+ 0 da 0.20
+ 0 da 0.10
+ 0 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('solo centesimi', DECIMALI, '0.99\n',
+         """
+PARTE INTERA della cifra immessa : 0
+PARTE DECIMALE della cifra immessa : 99
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    0 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 1 da 0.50
+ 2 da 0.20
+ 0 da 0.10
+ 1 da 0.05
+ 2 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('arrotondato in su', DECIMALI, '2.999\n',
+         """
+PARTE INTERA della cifra immessa : 3
+PARTE DECIMALE della cifra immessa : 00
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    1 da   2
+    1 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 0 da 0.50
+ 0 da 0.20
+ 0 da 0.10
+ 0 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('virgola', DECIMALI, '8,50\n',
+         """
+PARTE INTERA della cifra immessa : 8
+PARTE DECIMALE della cifra immessa : 00
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    1 da   5
+    1 da   2
+    1 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 0 da 0.50
+ 0 da 0.20
+ 0 da 0.10
+ 0 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('esponente', DECIMALI, '1e2\n',
+         """
+PARTE INTERA della cifra immessa : 100
+PARTE DECIMALE della cifra immessa : 00
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    1 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    0 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 0 da 0.50
+ 0 da 0.20
+ 0 da 0.10
+ 0 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('negativo', DECIMALI, '-3.75\n',
+         """
+PARTE INTERA della cifra immessa : -3
+PARTE DECIMALE della cifra immessa : 75
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+   -1 da   2
+   -1 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+-1 da 0.50
+-1 da 0.20
+ 0 da 0.10
+-1 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('negativo sotto un euro', DECIMALI, '-0.40\n',
+         """
+PARTE INTERA della cifra immessa : -0
+PARTE DECIMALE della cifra immessa : 40
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    0 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 0 da 0.50
+-2 da 0.20
+ 0 da 0.10
+ 0 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('oltre la precisione singola', DECIMALI, '1234567.89\n',
+         """
+PARTE INTERA della cifra immessa : 1234567
+PARTE DECIMALE della cifra immessa : 89
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+ 2469 da 500
+    0 da 200
+    0 da 100
+    1 da  50
+    0 da  20
+    1 da  10
+    1 da   5
+    1 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 1 da 0.50
+ 1 da 0.20
+ 1 da 0.10
+ 1 da 0.05
+ 2 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('massimo', DECIMALI, '9999999.99\n',
+         """
+PARTE INTERA della cifra immessa : 9999999
+PARTE DECIMALE della cifra immessa : 99
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+19999 da 500
+    2 da 200
+    0 da 100
+    1 da  50
+    2 da  20
+    0 da  10
+    1 da   5
+    2 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 1 da 0.50
+ 2 da 0.20
+ 0 da 0.10
+ 1 da 0.05
+ 2 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('minimo', DECIMALI, '-999999.99\n',
+         """
+PARTE INTERA della cifra immessa : -999999
+PARTE DECIMALE della cifra immessa : 99
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+-1999 da 500
+   -2 da 200
+    0 da 100
+   -1 da  50
+   -2 da  20
+    0 da  10
+   -1 da   5
+   -2 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+-1 da 0.50
+-2 da 0.20
+ 0 da 0.10
+-1 da 0.05
+-2 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('un ottavo', DECIMALI, '0.125\n',
+         """
+PARTE INTERA della cifra immessa : 0
+PARTE DECIMALE della cifra immessa : 12
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    0 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 0 da 0.50
+ 0 da 0.20
+ 1 da 0.10
+ 0 da 0.05
+ 1 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('esadecimale', DECIMALI, '0x1.8p3\n',
+         """
+PARTE INTERA della cifra immessa : 12
+PARTE DECIMALE della cifra immessa : 00
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    1 da  10
+    0 da   5
+    1 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 0 da 0.50
+ 0 da 0.20
+ 0 da 0.10
+ 0 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('esponente incompleto', DECIMALI, '1e\n',
+         """
+PARTE INTERA della cifra immessa : 1
+PARTE DECIMALE della cifra immessa : 00
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    0 da   2
+    1 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 0 da 0.50
+ 0 da 0.20
+ 0 da 0.10
+ 0 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('solo decimali', DECIMALI, '.5\n',
+         """
+PARTE INTERA della cifra immessa : 0
+PARTE DECIMALE della cifra immessa : 50
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    0 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 1 da 0.50
+ 0 da 0.20
+ 0 da 0.10
+ 0 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""),
+    Caso('righe vuote prima', DECIMALI, '\n\n 3.5\n',
+         """
+PARTE INTERA della cifra immessa : 3
+PARTE DECIMALE della cifra immessa : 50
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    0 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    1 da   2
+    1 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 1 da 0.50
+ 0 da 0.20
+ 0 da 0.10
+ 0 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""),
+    # Amounts with cents refused.
+    Caso('lettere', DECIMALI, 'abc\n',
+         "", stato=1, errore=NON_DECIMALE),
+    Caso('input vuoto', DECIMALI, '',
+         "", stato=1, errore=NON_DECIMALE),
+    Caso('infinito', DECIMALI, 'inf\n',
+         "", stato=1, errore=FUORI_DECIMALE),
+    Caso('non un numero', DECIMALI, 'nan\n',
+         "", stato=1, errore=NON_DECIMALE),
+    Caso('dieci milioni', DECIMALI, '10000000\n',
+         "", stato=1, errore=FUORI_DECIMALE),
+    Caso('meno un milione', DECIMALI, '-1000000\n',
+         "", stato=1, errore=FUORI_DECIMALE),
+    Caso('portato a dieci milioni', DECIMALI, '9999999.999\n',
+         "", stato=1, errore=FUORI_DECIMALE),
+    Caso('esponente enorme', DECIMALI, '1e400\n',
+         "", stato=1, errore=FUORI_DECIMALE),
+    Caso('punto da solo', DECIMALI, '.\n',
+         "", stato=1, errore=NON_DECIMALE),
+    Caso('0x senza cifre', DECIMALI, '0x\n',
+         "", stato=1, errore=NON_DECIMALE),
+    # Output that cannot be written is not reported as success.
+    Caso('output chiuso', INTERO, '388\n', None, stato=2, errore=NON_SCRITTO[INTERO],
+         scarico="chiuso"),
+    Caso('disco pieno', INTERO, '388\n', None, stato=2, errore=NON_SCRITTO[INTERO],
+         scarico="pieno"),
+    Caso('output chiuso', DECIMALI, '12.34\n', None, stato=2, errore=NON_SCRITTO[DECIMALI],
+         scarico="chiuso"),
+    Caso('disco pieno', DECIMALI, '12.34\n', None, stato=2, errore=NON_SCRITTO[DECIMALI],
+         scarico="pieno"),
+]
+
+# Lines of millions of characters: read in bounded memory, never stored whole.
+# A reader that kept the line would need more than the address space allowed.
+MILIONI = 20_000_000
+MEMORIA = 16 * 1024 * 1024
+
+
+def _uscita(nome, programma):
+    return next(c.uscita for c in CASI if c.nome == nome and c.programma == programma)
+
+
+CASI += [
+    Caso('milioni di cifre', INTERO, "1" * MILIONI + "\n", "", stato=1, errore=FUORI_INTERO,
+         memoria=MEMORIA),
+    Caso('milioni di zeri davanti', INTERO, "0" * MILIONI + "7\n",
+         _uscita('testo dopo il numero', INTERO), memoria=MEMORIA),
+    Caso('milioni di cifre', DECIMALI, "1" * MILIONI + "\n", "", stato=1, errore=FUORI_DECIMALE,
+         memoria=MEMORIA),
+    Caso('milioni di decimali', DECIMALI, "12.34" + "0" * MILIONI + "1\n",
+         _uscita('12.34', DECIMALI), memoria=MEMORIA),
+]
+
+
+def esegui(caso, comando, cartella):
+    """Runs one case; gives (stdout or None, stderr, exit status)."""
+    percorso_ingresso = os.path.join(cartella, "ingresso")
+    with open(percorso_ingresso, "wb") as f:
+        f.write(caso.ingresso.encode())
+    percorso_uscita = os.path.join(cartella, "uscita")
+    percorso_errore = os.path.join(cartella, "errore")
+    ambiente = dict(os.environ, TERM="xterm-256color")
+    ambiente.pop("NO_COLOR", None)
+
+    def preparazione():
+        if caso.memoria:
+            resource.setrlimit(resource.RLIMIT_AS, (caso.memoria, caso.memoria))
+        if caso.scarico == "chiuso":
+            os.close(1)
+
+    destinazione = "/dev/full" if caso.scarico == "pieno" else percorso_uscita
+    with open(percorso_ingresso, "rb") as ingresso, open(destinazione, "wb") as uscita, \
+            open(percorso_errore, "wb") as errore:
+        stato = subprocess.run(comando, stdin=ingresso, stdout=uscita, stderr=errore,
+                               env=ambiente, preexec_fn=preparazione, timeout=60).returncode
+    with open(percorso_errore, "rb") as f:
+        testo_errore = f.read().decode(errors="replace")
+    testo_uscita = None
+    if caso.scarico == "file":
+        with open(percorso_uscita, "rb") as f:
+            testo_uscita = f.read().decode(errors="replace")
+    return testo_uscita, testo_errore, stato
+
+
+def differenze(atteso, ottenuto, cosa):
+    """A unified diff whose lines are quoted, so that spaces and line ends show."""
+    righe = list(difflib.unified_diff(atteso.splitlines(keepends=True),
+                                      ottenuto.splitlines(keepends=True),
+                                      f"{cosa} expected", f"{cosa} got", lineterm="\n"))
+    return "".join(righe[:2]) + "".join(
+        r if r.startswith("@@") else r[0] + repr(r[1:]) + "\n" for r in righe[2:])
+
+
+def controlla(caso, comando):
+    """Gives the list of what is wrong with one case (empty when it passes)."""
+    with tempfile.TemporaryDirectory() as cartella:
+        uscita, errore, stato = esegui(caso, comando, cartella)
+    problemi = []
+    if caso.uscita is not None:
+        attesa = DOMANDA[caso.programma] + caso.uscita + INVITO
+        if uscita != attesa:
+            problemi.append("standard output differs:\n" + differenze(attesa, uscita, "stdout"))
+    if stato != caso.stato:
+        problemi.append(f"exit status {stato}, expected {caso.stato}")
+    if errore != (caso.errore or ""):
+        problemi.append("standard error differs:\n" + differenze(caso.errore or "", errore, "stderr"))
+    return problemi
+
+
+def riproduzione(caso, comando):
+    """A command line that replays the case by hand."""
+    nome_file = f"e2e-{caso.programma}-{caso.nome.replace(' ', '-')}.in"
+    with open(nome_file, "wb") as f:
+        f.write(caso.ingresso.encode())
+    redirezione = {"file": "| od -c", "chiuso": ">&-", "pieno": ">/dev/full"}[caso.scarico]
+    riga = (f"{shlex.join(comando)} < {shlex.quote(os.path.abspath(nome_file))} "
+            f"{redirezione}; echo \"exit $?\"")
+    if caso.memoria:
+        riga = f"(ulimit -v {caso.memoria // 1024}; {riga})"
+    return riga
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    argomenti.add_argument("--intero", required=True)
+    argomenti.add_argument("--decimali", required=True)
+    argomenti.add_argument("--lanciatore", default="", help="command that runs the programs")
+    argomenti.add_argument("--caso", help="only the cases with this name")
+    opzioni = argomenti.parse_args()
+    programmi = {INTERO: opzioni.intero, DECIMALI: opzioni.decimali}
+
+    falliti = 0
+    eseguiti = 0
+    for caso in CASI:
+        if opzioni.caso and caso.nome != opzioni.caso:
+            continue
+        comando = shlex.split(opzioni.lanciatore) + [programmi[caso.programma]]
+        eseguiti += 1
+        problemi = controlla(caso, comando)
+        if problemi:
+            falliti += 1
+            print(f"FAIL {caso.programma}: {caso.nome}")
+            for problema in problemi:
+                print("  " + problema.replace("\n", "\n  ").rstrip())
+            print("  reproduce: " + riproduzione(caso, comando))
+        else:
+            print(f"ok   {caso.programma}: {caso.nome}")
+    print(f"{eseguiti - falliti} of {eseguiti} cases pass")
+    return 1 if falliti or not eseguiti else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
