@@ -1,0 +1,182 @@
+// La lettura della risposta, da un file come sarebbe lo standard input.
+#include "lettura.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "casi.h"
+
+namespace {
+
+// Un file temporaneo con il testo dato, pronto da leggere.
+class Ingresso {
+public:
+    explicit Ingresso(const std::string& testo) : file_(std::tmpfile())
+    {
+        if (file_ != nullptr) {
+            std::fwrite(testo.data(), 1, testo.size(), file_);
+            std::rewind(file_);
+        }
+    }
+    ~Ingresso()
+    {
+        if (file_ != nullptr)
+            std::fclose(file_);
+    }
+    Ingresso(const Ingresso&) = delete;
+    Ingresso& operator=(const Ingresso&) = delete;
+    std::FILE* file() const { return file_; }
+    // Il carattere che viene dopo quelli letti.
+    int prossimo() const { return std::getc(file_); }
+
+private:
+    std::FILE* file_;
+};
+
+struct CasoIntero {
+    const char* nome;
+    const char* testo;
+    Lettura esito;
+    std::int32_t valore;
+};
+
+class LetturaIntero : public testing::TestWithParam<CasoIntero> {};
+
+TEST_P(LetturaIntero, ComeScanf)
+{
+    const Ingresso ingresso(GetParam().testo);
+    ASSERT_NE(ingresso.file(), nullptr);
+    std::int32_t valore = -12345;
+    EXPECT_EQ(leggiIntero(ingresso.file(), valore), GetParam().esito);
+    // Se la lettura non riesce il valore resta quello di prima.
+    EXPECT_EQ(valore, GetParam().esito == Lettura::riuscita ? GetParam().valore : -12345);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Risposte, LetturaIntero,
+    testing::Values(
+        CasoIntero{"semplice", "388\n", Lettura::riuscita, 388},
+        CasoIntero{"piu", "+5\n", Lettura::riuscita, 5},
+        CasoIntero{"meno", "-7\n", Lettura::riuscita, -7},
+        CasoIntero{"menoZero", "-0\n", Lettura::riuscita, 0},
+        CasoIntero{"spaziERigheVuote", " \t\n\r\n\v\f 42 rest", Lettura::riuscita, 42},
+        CasoIntero{"testoDopo", "7abc", Lettura::riuscita, 7},
+        CasoIntero{"virgola", "7,50", Lettura::riuscita, 7},
+        CasoIntero{"esadecimaleNo", "0x10", Lettura::riuscita, 0},
+        CasoIntero{"senzaACapo", "12", Lettura::riuscita, 12},
+        CasoIntero{"massimo", "2147483647", Lettura::riuscita, 2147483647},
+        CasoIntero{"minimo", "-2147483648", Lettura::riuscita, std::numeric_limits<std::int32_t>::min()},
+        CasoIntero{"zeriDavanti", "000000000000000000002147483647", Lettura::riuscita, 2147483647},
+        CasoIntero{"oltreMassimo", "2147483648", Lettura::fuoriIntervallo, 0},
+        CasoIntero{"sottoMinimo", "-2147483649", Lettura::fuoriIntervallo, 0},
+        CasoIntero{"moltoOltre", "99999999999999999999999", Lettura::fuoriIntervallo, 0},
+        CasoIntero{"lettere", "abc", Lettura::nonNumero, 0},
+        CasoIntero{"segnoDaSolo", "-\n", Lettura::nonNumero, 0},
+        CasoIntero{"segnoStaccato", "- 5", Lettura::nonNumero, 0},
+        CasoIntero{"dueSegni", "+-5", Lettura::nonNumero, 0},
+        CasoIntero{"vuoto", "", Lettura::nonNumero, 0},
+        CasoIntero{"soloSpazi", "\n\n  \n", Lettura::nonNumero, 0},
+        CasoIntero{"puntoPrima", ".5", Lettura::nonNumero, 0}),
+    NomeDelCaso());
+
+// Il numero finisce al primo carattere che non puo' continuarlo: il resto non e' letto.
+TEST(LetturaIntero, NonLeggeOltreIlCarattereCheLoChiude)
+{
+    const Ingresso ingresso("  12x34\n");
+    std::int32_t valore = 0;
+    ASSERT_EQ(leggiIntero(ingresso.file(), valore), Lettura::riuscita);
+    EXPECT_EQ(valore, 12);
+    EXPECT_EQ(ingresso.prossimo(), '3');
+}
+
+struct CasoDecimale {
+    const char* nome;
+    std::string testo;
+    Lettura esito;
+    double valore;
+};
+
+class LetturaDecimale : public testing::TestWithParam<CasoDecimale> {};
+
+TEST_P(LetturaDecimale, ComeScanf)
+{
+    const Ingresso ingresso(GetParam().testo);
+    ASSERT_NE(ingresso.file(), nullptr);
+    double valore = -12345;
+    EXPECT_EQ(leggiDecimale(ingresso.file(), valore), GetParam().esito);
+    if (GetParam().esito != Lettura::riuscita)
+        EXPECT_EQ(valore, -12345);
+    else if (std::isnan(GetParam().valore))
+        EXPECT_TRUE(std::isnan(valore));
+    else {
+        // Lo stesso double, segno dello zero compreso.
+        EXPECT_EQ(valore, GetParam().valore);
+        EXPECT_EQ(std::signbit(valore), std::signbit(GetParam().valore));
+    }
+}
+
+constexpr double infinito = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Risposte, LetturaDecimale,
+    testing::Values(
+        CasoDecimale{"centesimi", "12.34\n", Lettura::riuscita, 12.34},
+        CasoDecimale{"intero", "7\n", Lettura::riuscita, 7},
+        CasoDecimale{"negativo", "-3.75\n", Lettura::riuscita, -3.75},
+        CasoDecimale{"piu", "+0.99", Lettura::riuscita, 0.99},
+        CasoDecimale{"menoZero", "-0", Lettura::riuscita, -0.0},
+        CasoDecimale{"menoZeroDecimali", "-0.00", Lettura::riuscita, -0.0},
+        CasoDecimale{"soloDecimali", ".5", Lettura::riuscita, 0.5},
+        CasoDecimale{"puntoInFondo", "5.", Lettura::riuscita, 5},
+        CasoDecimale{"zeriDavanti", "00012.5", Lettura::riuscita, 12.5},
+        CasoDecimale{"zeriDopoIlPunto", "0.000125", Lettura::riuscita, 0.000125},
+        CasoDecimale{"esponente", "1e2", Lettura::riuscita, 100},
+        CasoDecimale{"esponenteMaiuscolo", "1.5E+3", Lettura::riuscita, 1500},
+        CasoDecimale{"esponenteNegativo", "1250e-2", Lettura::riuscita, 12.5},
+        CasoDecimale{"esponenteIncompleto", "1e\n", Lettura::riuscita, 1},
+        CasoDecimale{"esponenteSoloSegno", "1e+x", Lettura::riuscita, 1},
+        CasoDecimale{"puntoEdEsponente", "5.e1", Lettura::riuscita, 50},
+        CasoDecimale{"virgola", "8,50", Lettura::riuscita, 8},
+        CasoDecimale{"spaziERigheVuote", "\n\n \t 3.5", Lettura::riuscita, 3.5},
+        CasoDecimale{"esadecimale", "0x1.8p3", Lettura::riuscita, 12},
+        CasoDecimale{"esadecimaleMaiuscolo", "-0X.8P1", Lettura::riuscita, -1},
+        CasoDecimale{"esadecimaleSenzaEsponente", "0x10", Lettura::riuscita, 16},
+        CasoDecimale{"piccolissimo", "1e-400", Lettura::riuscita, 0},
+        CasoDecimale{"enorme", "1e400", Lettura::riuscita, infinito},
+        CasoDecimale{"esponenteLunghissimo", "1e99999999999999999999", Lettura::riuscita, infinito},
+        CasoDecimale{"inf", "inf", Lettura::riuscita, infinito},
+        CasoDecimale{"infinity", "-INFINITY", Lettura::riuscita, -infinito},
+        CasoDecimale{"infinitoTroncato", "infin", Lettura::nonNumero, 0},
+        CasoDecimale{"nan", "nan", Lettura::nonNumero, 0},
+        CasoDecimale{"lettere", "abc", Lettura::nonNumero, 0},
+        CasoDecimale{"puntoDaSolo", ".", Lettura::nonNumero, 0},
+        CasoDecimale{"segnoEPunto", "-.", Lettura::nonNumero, 0},
+        CasoDecimale{"segnoDaSolo", "+", Lettura::nonNumero, 0},
+        CasoDecimale{"esadecimaleSenzaCifre", "0x", Lettura::nonNumero, 0},
+        CasoDecimale{"esadecimaleSoloPunto", "0x.g", Lettura::nonNumero, 0},
+        CasoDecimale{"vuoto", "", Lettura::nonNumero, 0},
+        // Oltre le cifre tenute conta solo che ne segua una diversa da zero: 2^53 + 1 sta
+        // a meta' fra due double e va al pari, ma un 1 molto piu' in la' lo porta su.
+        CasoDecimale{"metaEsatta", "9007199254740993", Lettura::riuscita, 9007199254740992.0},
+        CasoDecimale{"oltreLaMeta", "9007199254740993." + std::string(2000, '0') + "1",
+                     Lettura::riuscita, 9007199254740994.0},
+        CasoDecimale{"rigaDiZeri", "0." + std::string(100000, '0') + "1", Lettura::riuscita, 0},
+        CasoDecimale{"decimaliInfiniti", "0.1" + std::string(100000, '0') + "1", Lettura::riuscita, 0.1},
+        CasoDecimale{"troppeCifre", std::string(100000, '9'), Lettura::riuscita, infinito}),
+    NomeDelCaso());
+
+TEST(LetturaDecimale, NonLeggeOltreIlCarattereCheLoChiude)
+{
+    const Ingresso ingresso("12.5,75\n");
+    double valore = 0;
+    ASSERT_EQ(leggiDecimale(ingresso.file(), valore), Lettura::riuscita);
+    EXPECT_EQ(valore, 12.5);
+    EXPECT_EQ(ingresso.prossimo(), '7');
+}
+
+}  // namespace
