@@ -1,0 +1,352 @@
+#!/usr/bin/env python3
+"""Both programs on a real pseudo-terminal.
+
+Each program runs as a job-control shell runs a job: in its own process group,
+in the foreground of a terminal that is its session's controlling terminal, so
+Ctrl-C and Ctrl-Z typed on the terminal reach it as they would from a shell.
+Every read has a timeout. Every case ends by checking that the terminal's
+modes are what they were, the colours are reset and the title is popped.
+
+    terminale.py --intero PATH --decimali PATH [unittest options]
+"""
+
+import argparse
+import fcntl
+import os
+import resource
+import select
+import signal
+import sys
+import termios
+import time
+import unittest
+
+ATTESA = 5.0  # seconds for anything the program should do at once
+
+ESC = b"\x1b"
+SALVA_TITOLO = ESC + b"[22;0t"
+RIPRENDI_TITOLO = ESC + b"[23;0t"
+COLORI_PREDEFINITI = ESC + b"[0m"
+RIPRISTINO = COLORI_PREDEFINITI + RIPRENDI_TITOLO
+INVITO = b"Premere un tasto per continuare . . . "
+
+PROGRAMMI = {}  # filled from the command line
+
+INTERO = {
+    "nome": "intero",
+    "titolo": b"SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)",
+    "colori": ESC + b"[107;34m",
+    "domanda": b"Dammi lo stipendio   : ",
+    "risposta": b"388",
+    "intestazione": b"SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA\r\n",
+}
+DECIMALI = {
+    "nome": "decimali",
+    "titolo": b"SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)",
+    "colori": ESC + b"[44;97m",
+    "domanda": b"Inserisci la cifra da suddividere : ",
+    "risposta": b"12.34",
+    "intestazione": b"SUDDIVISIONE TAGLI EURO PARTE DECIMALE\r\n",
+}
+
+
+def vestizione(programma):
+    """What the terminal receives before the question."""
+    return SALVA_TITOLO + ESC + b"]2;" + programma["titolo"] + b"\x07" + programma["colori"]
+
+
+class Sessione:
+    """One run of a program on a new pseudo-terminal, under a minimal job-control shell."""
+
+    def __init__(self, programma, ambiente_extra=None):
+        self.master, self.slave = os.openpty()
+        self.modi_iniziali = termios.tcgetattr(self.slave)
+        self.letto = b""
+        ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
+        ambiente.update(ambiente_extra or {})
+        percorso = PROGRAMMI[programma["nome"]]
+        lettura, scrittura = os.pipe()
+        shell = os.fork()
+        if shell == 0:
+            self._shell(percorso, ambiente, scrittura, lettura)
+        os.close(scrittura)
+        self.shell = shell
+        self.stati = os.fdopen(lettura, "rb", buffering=0)
+        self._riga_stati = b""
+        riga = self.stato()
+        assert riga.startswith("pid "), riga
+        self.pid = int(riga.split()[1])
+
+    def _shell(self, percorso, ambiente, scrittura, lettura):
+        # Child process: becomes a session leader with the terminal, starts the job, reports.
+        try:
+            os.close(self.master)
+            os.close(lettura)
+            os.setsid()
+            fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
+            signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+            figlio = os.fork()
+            if figlio == 0:
+                os.setpgid(0, 0)
+                os.tcsetpgrp(self.slave, os.getpid())
+                signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+                for fd in (0, 1, 2):
+                    os.dup2(self.slave, fd)
+                os.close(self.slave)
+                os.close(scrittura)
+                os.execve(percorso, [percorso], ambiente)
+            try:
+                os.setpgid(figlio, figlio)
+            except OSError:
+                pass  # the job did it first
+            os.tcsetpgrp(self.slave, figlio)
+            os.write(scrittura, f"pid {figlio}\n".encode())
+            while True:
+                _, stato = os.waitpid(figlio, os.WUNTRACED | os.WCONTINUED)
+                if os.WIFSTOPPED(stato):
+                    os.write(scrittura, b"fermo\n")
+                elif os.WIFCONTINUED(stato):
+                    os.write(scrittura, b"ripreso\n")
+                else:
+                    os.write(scrittura, f"fine {os.waitstatus_to_exitcode(stato)}\n".encode())
+                    break
+        finally:
+            os._exit(0)
+
+    def stato(self, attesa=ATTESA):
+        """The shell's next report: 'pid N', 'fermo', 'ripreso' or 'fine STATUS'."""
+        limite = time.monotonic() + attesa
+        while b"\n" not in self._riga_stati:
+            resto = limite - time.monotonic()
+            if resto <= 0 or not select.select([self.stati], [], [], resto)[0]:
+                raise AssertionError("no report from the job within the time allowed")
+            parte = self.stati.read(256)
+            if not parte:
+                raise AssertionError("the shell ended without a report")
+            self._riga_stati += parte
+        riga, self._riga_stati = self._riga_stati.split(b"\n", 1)
+        return riga.decode()
+
+    def nessuno_stato(self, attesa):
+        """True when the job reports nothing (keeps running, unstopped) for this long."""
+        return not self._riga_stati and not select.select([self.stati], [], [], attesa)[0]
+
+    def _leggi(self, attesa):
+        if select.select([self.master], [], [], attesa)[0]:
+            try:
+                parte = os.read(self.master, 4096)
+            except OSError:
+                return False
+            self.letto += parte
+            return bool(parte)
+        return False
+
+    def aspetta(self, atteso, dopo=0, attesa=ATTESA):
+        """Reads until `atteso` appears after offset `dopo`; gives the offset just past it."""
+        limite = time.monotonic() + attesa
+        while atteso not in self.letto[dopo:]:
+            resto = limite - time.monotonic()
+            if resto <= 0:
+                raise AssertionError(f"{atteso!r} not written; terminal got {self.letto!r}")
+            self._leggi(resto)
+        return self.letto.index(atteso, dopo) + len(atteso)
+
+    def leggi_tutto(self):
+        while self._leggi(0.2):
+            pass
+        return self.letto
+
+    def scrivi(self, testo):
+        os.write(self.master, testo)
+
+    def rimasto_per_la_shell(self):
+        """The bytes typed but not read, that the shell would read next."""
+        modi = self.modi()
+        modi[3] &= ~termios.ICANON  # canonical mode would hide a line not ended
+        termios.tcsetattr(self.slave, termios.TCSANOW, modi)
+        rimasto = b""
+        while select.select([self.slave], [], [], 0.1)[0]:
+            rimasto += os.read(self.slave, 4096)
+        return rimasto
+
+    def modi(self):
+        return termios.tcgetattr(self.slave)
+
+    def aspetta_modi(self, condizione, attesa=ATTESA):
+        limite = time.monotonic() + attesa
+        while not condizione(self.modi()):
+            if time.monotonic() > limite:
+                raise AssertionError(f"terminal modes not as expected: {self.modi()}")
+            time.sleep(0.01)
+
+    def in_pausa(self):
+        """Waits for the invitation and for the key wait to be armed; gives the offset after it."""
+        dopo = self.aspetta(INVITO)
+        self.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+        return dopo
+
+    def chiudi(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        try:
+            os.waitpid(self.shell, 0)
+        except ChildProcessError:
+            pass
+        self.stati.close()
+        os.close(self.master)
+        os.close(self.slave)
+
+
+class ProvaTerminale(unittest.TestCase):
+    def sessione(self, programma, ambiente_extra=None):
+        sessione = Sessione(programma, ambiente_extra)
+        self.addCleanup(sessione.chiudi)
+        return sessione
+
+    def controlla_ripristino(self, sessione, dopo):
+        """After the end: modes as they were, colours reset, title popped, nothing else changed."""
+        self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+        finale = sessione.leggi_tutto()[dopo:]
+        self.assertTrue(finale.endswith(RIPRISTINO), finale)
+        self.assertEqual(sessione.letto.count(SALVA_TITOLO), sessione.letto.count(RIPRENDI_TITOLO))
+
+    def test_fine_normale(self):
+        for programma in (INTERO, DECIMALI):
+            with self.subTest(programma["nome"]):
+                sessione = self.sessione(programma)
+                # Title and colours come first, then the question.
+                dopo = sessione.aspetta(programma["domanda"])
+                self.assertEqual(sessione.letto[:dopo], vestizione(programma) + programma["domanda"])
+                sessione.scrivi(programma["risposta"] + b"\r")
+                sessione.aspetta(programma["intestazione"], dopo)
+                dopo = sessione.in_pausa()
+                # The pause waits for a key.
+                self.assertTrue(sessione.nessuno_stato(0.3))
+                sessione.scrivi(b"x")
+                self.assertEqual(sessione.stato(), "fine 0")
+                # The key is not shown: one line break, then the terminal put back.
+                self.assertEqual(sessione.leggi_tutto()[dopo:], b"\r\n" + RIPRISTINO)
+                self.controlla_ripristino(sessione, dopo)
+
+    def test_tasti_battuti_prima_della_pausa_non_contano(self):
+        sessione = self.sessione(INTERO)
+        sessione.aspetta(INTERO["domanda"])
+        sessione.scrivi(b"5\rzz")
+        dopo = sessione.in_pausa()
+        self.assertTrue(sessione.nessuno_stato(0.3))
+        # A key that sends several bytes is one key, and none of its bytes reach the shell.
+        sessione.scrivi(b"\x1b[A")
+        self.assertEqual(sessione.stato(), "fine 0")
+        self.controlla_ripristino(sessione, dopo)
+        self.assertEqual(sessione.rimasto_per_la_shell(), b"")
+
+    def test_risposta_rifiutata(self):
+        sessione = self.sessione(INTERO)
+        sessione.aspetta(INTERO["domanda"])
+        sessione.scrivi(b"abc\r")
+        dopo = sessione.aspetta(b"tagli-intero: serve un numero intero")
+        dopo = sessione.in_pausa()
+        self.assertTrue(sessione.nessuno_stato(0.3))
+        sessione.scrivi(b" ")
+        self.assertEqual(sessione.stato(), "fine 1")
+        self.controlla_ripristino(sessione, dopo)
+
+    def test_fine_per_segnale(self):
+        casi = [
+            # name, where, how, expected exit status
+            ("ctrl-c alla domanda", "domanda", b"\x03", -signal.SIGINT),
+            ("ctrl-c alla pausa", "pausa", b"\x03", -signal.SIGINT),
+            ("ctrl-\\ alla pausa", "pausa", b"\x1c", -signal.SIGQUIT),
+            ("sigterm alla pausa", "pausa", signal.SIGTERM, -signal.SIGTERM),
+            ("sighup alla domanda", "domanda", signal.SIGHUP, -signal.SIGHUP),
+            ("sighup alla pausa", "pausa", signal.SIGHUP, -signal.SIGHUP),
+        ]
+        for nome, dove, come, stato in casi:
+            with self.subTest(nome):
+                sessione = self.sessione(INTERO)
+                dopo = sessione.aspetta(INTERO["domanda"])
+                if dove == "pausa":
+                    sessione.scrivi(b"388\r")
+                    dopo = sessione.in_pausa()
+                if isinstance(come, bytes):
+                    sessione.scrivi(come)
+                else:
+                    os.kill(sessione.pid, come)
+                self.assertEqual(sessione.stato(), f"fine {stato}")
+                self.controlla_ripristino(sessione, dopo)
+
+    def test_ctrl_z_alla_pausa(self):
+        sessione = self.sessione(DECIMALI)
+        sessione.aspetta(DECIMALI["domanda"])
+        sessione.scrivi(b"12.34\r")
+        dopo = sessione.in_pausa()
+        sessione.scrivi(b"\x1a")
+        self.assertEqual(sessione.stato(), "fermo")
+        # Stopped: the shell gets the terminal as it was.
+        self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+        dopo = sessione.aspetta(RIPRISTINO, dopo)
+        os.kill(sessione.pid, signal.SIGCONT)
+        self.assertEqual(sessione.stato(), "ripreso")
+        # Back: dressed again, the invitation again, waiting for a key.
+        dopo = sessione.aspetta(vestizione(DECIMALI) + INVITO, dopo)
+        sessione.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+        self.assertTrue(sessione.nessuno_stato(0.3))
+        sessione.scrivi(b"x")
+        self.assertEqual(sessione.stato(), "fine 0")
+        self.assertEqual(sessione.leggi_tutto()[dopo:], b"\r\n" + RIPRISTINO)
+        self.controlla_ripristino(sessione, dopo)
+
+    def test_ctrl_z_alla_domanda(self):
+        sessione = self.sessione(INTERO)
+        dopo = sessione.aspetta(INTERO["domanda"])
+        sessione.scrivi(b"\x1a")
+        self.assertEqual(sessione.stato(), "fermo")
+        dopo = sessione.aspetta(RIPRISTINO, dopo)
+        os.kill(sessione.pid, signal.SIGCONT)
+        self.assertEqual(sessione.stato(), "ripreso")
+        dopo = sessione.aspetta(vestizione(INTERO), dopo)
+        # The question is still open: the answer typed now is read.
+        sessione.scrivi(b"7\r")
+        sessione.aspetta(INTERO["intestazione"], dopo)
+        dopo = sessione.in_pausa()
+        sessione.scrivi(b"x")
+        self.assertEqual(sessione.stato(), "fine 0")
+        self.controlla_ripristino(sessione, dopo)
+
+    def test_terminale_senza_sequenze(self):
+        casi = [
+            ("TERM=dumb", {"TERM": "dumb"}, b""),
+            # NO_COLOR drops the colours only; the title stays.
+            ("NO_COLOR", {"NO_COLOR": "1"}, SALVA_TITOLO + ESC + b"]2;" + INTERO["titolo"] + b"\x07"),
+        ]
+        for nome, ambiente, vestito in casi:
+            with self.subTest(nome):
+                sessione = self.sessione(INTERO, ambiente)
+                dopo = sessione.aspetta(INTERO["domanda"])
+                self.assertEqual(sessione.letto[:dopo], vestito + INTERO["domanda"])
+                sessione.scrivi(b"388\r")
+                dopo = sessione.in_pausa()
+                sessione.scrivi(b"x")
+                self.assertEqual(sessione.stato(), "fine 0")
+                finale = sessione.leggi_tutto()
+                self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+                self.assertEqual(finale[dopo:], b"\r\n" + (RIPRENDI_TITOLO if vestito else b""))
+                self.assertNotIn(b"\x1b[0m", finale)
+                self.assertEqual(finale.count(ESC), 3 if vestito else 0)
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    argomenti.add_argument("--intero", required=True)
+    argomenti.add_argument("--decimali", required=True)
+    opzioni, resto = argomenti.parse_known_args()
+    PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
+                     decimali=os.path.abspath(opzioni.decimali))
+    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
