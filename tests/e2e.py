@@ -7,7 +7,14 @@ question and the invitation to press a key, the exit status, and standard error
 (None: must be empty). On a mismatch the runner prints a unified diff and a
 command that reproduces the case.
 
-    e2e.py --intero PATH --decimali PATH [--lanciatore CMD] [--caso NOME]
+With --windows the programs are Windows builds run by the given launcher
+(Wine): the PAUSE of the real command interpreter writes its own invitation
+and line ends are CR LF, so standard output must equal the expected bytes up
+to the pause once CR LF is folded to LF; a refused answer must exit non-zero,
+and standard error must hold the expected message among the launcher's own
+diagnostics.
+
+    e2e.py --intero PATH --decimali PATH [--lanciatore CMD] [--windows] [--caso NOME]
 """
 
 import argparse
@@ -704,7 +711,7 @@ CASI += [
 ]
 
 
-def esegui(caso, comando, cartella):
+def esegui(caso, comando, cartella, windows):
     """Runs one case; gives (stdout or None, stderr, exit status)."""
     percorso_ingresso = os.path.join(cartella, "ingresso")
     with open(percorso_ingresso, "wb") as f:
@@ -715,7 +722,8 @@ def esegui(caso, comando, cartella):
     ambiente.pop("NO_COLOR", None)
 
     def preparazione():
-        if caso.memoria:
+        # Wine itself needs far more address space than the program.
+        if caso.memoria and not windows:
             resource.setrlimit(resource.RLIMIT_AS, (caso.memoria, caso.memoria))
         if caso.scarico == "chiuso":
             os.close(1)
@@ -743,18 +751,25 @@ def differenze(atteso, ottenuto, cosa):
         r if r.startswith("@@") else r[0] + repr(r[1:]) + "\n" for r in righe[2:])
 
 
-def controlla(caso, comando):
+def controlla(caso, comando, windows):
     """Gives the list of what is wrong with one case (empty when it passes)."""
     with tempfile.TemporaryDirectory() as cartella:
-        uscita, errore, stato = esegui(caso, comando, cartella)
+        uscita, errore, stato = esegui(caso, comando, cartella, windows)
     problemi = []
     if caso.uscita is not None:
         attesa = DOMANDA[caso.programma] + caso.uscita + INVITO
+        if windows:
+            # Up to the pause; the interpreter's invitation is its own.
+            attesa = attesa[:-len(INVITO)]
+            uscita = uscita.replace("\r\n", "\n")[:len(attesa)]
         if uscita != attesa:
             problemi.append("standard output differs:\n" + differenze(attesa, uscita, "stdout"))
-    if stato != caso.stato:
+    if (stato != caso.stato) if not windows else ((stato == 0) != (caso.stato == 0)):
         problemi.append(f"exit status {stato}, expected {caso.stato}")
-    if errore != (caso.errore or ""):
+    if windows:
+        if caso.errore and caso.errore not in errore.replace("\r\n", "\n"):
+            problemi.append(f"standard error lacks {caso.errore!r}; got {errore!r}")
+    elif errore != (caso.errore or ""):
         problemi.append("standard error differs:\n" + differenze(caso.errore or "", errore, "stderr"))
     return problemi
 
@@ -777,6 +792,8 @@ def main():
     argomenti.add_argument("--intero", required=True)
     argomenti.add_argument("--decimali", required=True)
     argomenti.add_argument("--lanciatore", default="", help="command that runs the programs")
+    argomenti.add_argument("--windows", action="store_true",
+                           help="the programs are Windows builds run by the launcher")
     argomenti.add_argument("--caso", help="only the cases with this name")
     opzioni = argomenti.parse_args()
     programmi = {INTERO: opzioni.intero, DECIMALI: opzioni.decimali}
@@ -788,7 +805,7 @@ def main():
             continue
         comando = shlex.split(opzioni.lanciatore) + [programmi[caso.programma]]
         eseguiti += 1
-        problemi = controlla(caso, comando)
+        problemi = controlla(caso, comando, opzioni.windows)
         if problemi:
             falliti += 1
             print(f"FAIL {caso.programma}: {caso.nome}")
