@@ -16,3 +16,20 @@ function(tagli_come_c target)
     target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
   endif()
 endfunction()
+
+# Installa una pagina di manuale della sezione 1, compressa come la vuole Debian
+# quando gzip c'e'.
+function(tagli_pagina_man pagina)
+  find_program(TAGLI_GZIP gzip)
+  set(sorgente "${CMAKE_CURRENT_SOURCE_DIR}/${pagina}")
+  if(NOT TAGLI_GZIP)
+    install(FILES "${sorgente}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    return()
+  endif()
+  set(compressa "${CMAKE_CURRENT_BINARY_DIR}/${pagina}.gz")
+  add_custom_command(OUTPUT "${compressa}"
+                     COMMAND "${TAGLI_GZIP}" -9 -n -c "${sorgente}" > "${compressa}"
+                     DEPENDS "${sorgente}" VERBATIM)
+  add_custom_target("man_${pagina}" ALL DEPENDS "${compressa}")
+  install(FILES "${compressa}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()

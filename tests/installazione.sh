@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The installed tree and the Debian package carry both programs and both man
+# pages, and the pages render without a warning.
+#   installazione.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+sorgenti=$2
+lavoro=$(mktemp -d)
+trap 'rm -rf "$lavoro"' EXIT
+fallito=0
+manca() { echo "FAIL: $*"; fallito=1; }
+
+file_attesi=(bin/tagli-intero bin/tagli-decimali
+             share/man/man1/tagli-intero.1.gz share/man/man1/tagli-decimali.1.gz)
+
+for pagina in "$sorgenti"/intero/tagli-intero.1 "$sorgenti"/decimali/tagli-decimali.1; do
+  avvisi=$(groff -man -ww -z "$pagina" 2>&1) || manca "groff failed on ${pagina##*/}"
+  [ -z "$avvisi" ] || manca "groff warns on ${pagina##*/}: $avvisi"
+  testo=$(MANWIDTH=80 man -l "$pagina" 2>&1 >/dev/null) || manca "man -l failed on ${pagina##*/}"
+  [ -z "$testo" ] || manca "man -l complains on ${pagina##*/}: $testo"
+done
+
+cmake --install "$build" --prefix "$lavoro/stage" >/dev/null
+for f in "${file_attesi[@]}"; do
+  [ -f "$lavoro/stage/$f" ] || manca "cmake --install lacks $f"
+done
+[ -x "$lavoro/stage/bin/tagli-intero" ] || manca "bin/tagli-intero is not executable"
+printf '388\n' | "$lavoro/stage/bin/tagli-intero" | grep -q "    1 da 200" \
+  || manca "the installed tagli-intero does not run"
+
+(cd "$build" && cpack -G DEB -B "$lavoro/pacchetto" >/dev/null)
+deb=("$lavoro"/pacchetto/tagli_*.deb)
+[ -f "${deb[0]}" ] || { manca "cpack made no .deb"; exit 1; }
+contenuto=$(dpkg-deb -c "${deb[0]}")
+for f in "${file_attesi[@]}"; do
+  grep -q "\./usr/$f\$" <<<"$contenuto" || manca "the .deb lacks /usr/$f"
+done
+for campo in Package Version Section Maintainer Description Depends; do
+  [ -n "$(dpkg-deb -f "${deb[0]}" "$campo")" ] || manca "the .deb has no $campo field"
+done
+dpkg-deb -f "${deb[0]}" Depends | grep -q libc6 || manca "the .deb does not depend on libc6"
+
+[ "$fallito" -eq 0 ] && echo "install tree and .deb: ok"
+exit "$fallito"
