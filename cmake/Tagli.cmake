@@ -1,9 +1,17 @@
 # Impostazioni comuni ai target del progetto.
 
-# Avvisi accesi, secondo il compilatore.
-function(tagli_avvisi target)
+option(TAGLI_SANITIZZATORI
+       "Build with AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first error" OFF)
+
+# Avvisi accesi, secondo il compilatore, e i sanitizzatori se chiesti.
+function(tagli_impostazioni target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+    if(TAGLI_SANITIZZATORI)
+      set(sanitizzatori -fsanitize=address,undefined -fno-sanitize-recover=all)
+      target_compile_options(${target} PRIVATE ${sanitizzatori} -fno-omit-frame-pointer)
+      target_link_options(${target} PRIVATE ${sanitizzatori})
+    endif()
   elseif(MSVC)
     target_compile_options(${target} PRIVATE /W4)
   endif()

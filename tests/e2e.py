@@ -14,7 +14,11 @@ to the pause once CR LF is folded to LF; a refused answer must exit non-zero,
 and standard error must hold the expected message among the launcher's own
 diagnostics.
 
-    e2e.py --intero PATH --decimali PATH [--lanciatore CMD] [--windows] [--caso NOME]
+With --senza-limite-memoria the long lines run without a bound on the address
+space, for builds that need a large one of their own (sanitizers, Wine).
+
+    e2e.py --intero PATH --decimali PATH [--lanciatore CMD] [--windows]
+           [--senza-limite-memoria] [--caso NOME]
 """
 
 import argparse
@@ -711,7 +715,7 @@ CASI += [
 ]
 
 
-def esegui(caso, comando, cartella, windows):
+def esegui(caso, comando, cartella, limite_memoria):
     """Runs one case; gives (stdout or None, stderr, exit status)."""
     percorso_ingresso = os.path.join(cartella, "ingresso")
     with open(percorso_ingresso, "wb") as f:
@@ -722,8 +726,7 @@ def esegui(caso, comando, cartella, windows):
     ambiente.pop("NO_COLOR", None)
 
     def preparazione():
-        # Wine itself needs far more address space than the program.
-        if caso.memoria and not windows:
+        if caso.memoria and limite_memoria:
             resource.setrlimit(resource.RLIMIT_AS, (caso.memoria, caso.memoria))
         if caso.scarico == "chiuso":
             os.close(1)
@@ -751,10 +754,10 @@ def differenze(atteso, ottenuto, cosa):
         r if r.startswith("@@") else r[0] + repr(r[1:]) + "\n" for r in righe[2:])
 
 
-def controlla(caso, comando, windows):
+def controlla(caso, comando, windows, limite_memoria):
     """Gives the list of what is wrong with one case (empty when it passes)."""
     with tempfile.TemporaryDirectory() as cartella:
-        uscita, errore, stato = esegui(caso, comando, cartella, windows)
+        uscita, errore, stato = esegui(caso, comando, cartella, limite_memoria)
     problemi = []
     if caso.uscita is not None:
         attesa = DOMANDA[caso.programma] + caso.uscita + INVITO
@@ -774,7 +777,7 @@ def controlla(caso, comando, windows):
     return problemi
 
 
-def riproduzione(caso, comando):
+def riproduzione(caso, comando, limite_memoria):
     """A command line that replays the case by hand."""
     nome_file = f"e2e-{caso.programma}-{caso.nome.replace(' ', '-')}.in"
     with open(nome_file, "wb") as f:
@@ -782,7 +785,7 @@ def riproduzione(caso, comando):
     redirezione = {"file": "| od -c", "chiuso": ">&-", "pieno": ">/dev/full"}[caso.scarico]
     riga = (f"{shlex.join(comando)} < {shlex.quote(os.path.abspath(nome_file))} "
             f"{redirezione}; echo \"exit $?\"")
-    if caso.memoria:
+    if caso.memoria and limite_memoria:
         riga = f"(ulimit -v {caso.memoria // 1024}; {riga})"
     return riga
 
@@ -794,6 +797,8 @@ def main():
     argomenti.add_argument("--lanciatore", default="", help="command that runs the programs")
     argomenti.add_argument("--windows", action="store_true",
                            help="the programs are Windows builds run by the launcher")
+    argomenti.add_argument("--senza-limite-memoria", action="store_true",
+                           help="no bound on the address space for the long lines")
     argomenti.add_argument("--caso", help="only the cases with this name")
     opzioni = argomenti.parse_args()
     programmi = {INTERO: opzioni.intero, DECIMALI: opzioni.decimali}
@@ -805,13 +810,13 @@ def main():
             continue
         comando = shlex.split(opzioni.lanciatore) + [programmi[caso.programma]]
         eseguiti += 1
-        problemi = controlla(caso, comando, opzioni.windows)
+        problemi = controlla(caso, comando, opzioni.windows, not opzioni.senza_limite_memoria)
         if problemi:
             falliti += 1
             print(f"FAIL {caso.programma}: {caso.nome}")
             for problema in problemi:
                 print("  " + problema.replace("\n", "\n  ").rstrip())
-            print("  reproduce: " + riproduzione(caso, comando))
+            print("  reproduce: " + riproduzione(caso, comando, not opzioni.senza_limite_memoria))
         else:
             print(f"ok   {caso.programma}: {caso.nome}")
     print(f"{eseguiti - falliti} of {eseguiti} cases pass")
