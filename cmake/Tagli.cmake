@@ -2,6 +2,10 @@
 
 option(TAGLI_SANITIZZATORI
        "Build with AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first error" OFF)
+option(TAGLI_FUZZ "Build the libFuzzer targets (Clang) and only their tests" OFF)
+if(TAGLI_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "TAGLI_FUZZ needs Clang: configure with the fuzz preset")
+endif()
 
 # Avvisi accesi, secondo il compilatore, e i sanitizzatori se chiesti.
 function(tagli_impostazioni target)
@@ -11,6 +15,10 @@ function(tagli_impostazioni target)
       set(sanitizzatori -fsanitize=address,undefined -fno-sanitize-recover=all)
       target_compile_options(${target} PRIVATE ${sanitizzatori} -fno-omit-frame-pointer)
       target_link_options(${target} PRIVATE ${sanitizzatori})
+    endif()
+    if(TAGLI_FUZZ)
+      # La copertura guida il fuzzer anche dentro le librerie.
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
   elseif(MSVC)
     target_compile_options(${target} PRIVATE /W4)
