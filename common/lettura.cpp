@@ -133,7 +133,8 @@ Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore)
         return Lettura::nonNumero;
 
     // Il modulo del minimo e' uno in piu' del massimo.
-    const std::int64_t limite = std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negativo ? 1 : 0);
+    const std::int64_t limite =
+        std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negativo ? 1 : 0);
     std::int64_t modulo = 0;
     for (; cifra(c, false); c = std::getc(ingresso)) {
         modulo = modulo * 10 + (c - '0');

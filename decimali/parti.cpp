@@ -6,7 +6,8 @@
 
 bool tagliaCifra(double stipendio, TestiCifra& testi)
 {
-    const int lung = std::snprintf(testi.appoStipendio, sizeof testi.appoStipendio, "%.2f", stipendio);
+    const int lung =
+        std::snprintf(testi.appoStipendio, sizeof testi.appoStipendio, "%.2f", stipendio);
     if (lung < 0 || static_cast<std::size_t>(lung) >= sizeof testi.appoStipendio)
         return false;
     const char* punto = std::strchr(testi.appoStipendio, '.');

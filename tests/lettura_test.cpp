@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoIntero{"esadecimaleNo", "0x10", Lettura::riuscita, 0},
         CasoIntero{"senzaACapo", "12", Lettura::riuscita, 12},
         CasoIntero{"massimo", "2147483647", Lettura::riuscita, 2147483647},
-        CasoIntero{"minimo", "-2147483648", Lettura::riuscita, std::numeric_limits<std::int32_t>::min()},
+        CasoIntero{"minimo", "-2147483648", Lettura::riuscita,
+                   std::numeric_limits<std::int32_t>::min()},
         CasoIntero{"zeriDavanti", "000000000000000000002147483647", Lettura::riuscita, 2147483647},
         CasoIntero{"oltreMassimo", "2147483648", Lettura::fuoriIntervallo, 0},
         CasoIntero{"sottoMinimo", "-2147483649", Lettura::fuoriIntervallo, 0},
@@ -166,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDecimale{"oltreLaMeta", "9007199254740993." + std::string(2000, '0') + "1",
                      Lettura::riuscita, 9007199254740994.0},
         CasoDecimale{"rigaDiZeri", "0." + std::string(100000, '0') + "1", Lettura::riuscita, 0},
-        CasoDecimale{"decimaliInfiniti", "0.1" + std::string(100000, '0') + "1", Lettura::riuscita, 0.1},
+        CasoDecimale{"decimaliInfiniti", "0.1" + std::string(100000, '0') + "1", Lettura::riuscita,
+                     0.1},
         CasoDecimale{"troppeCifre", std::string(100000, '9'), Lettura::riuscita, infinito}),
     NomeDelCaso());
 

@@ -48,27 +48,26 @@ constexpr double infinito = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Cifre, Taglio,
-    testing::Values(
-        CasoTaglio{"centesimi", 12.34, "12", "34", 12, 34},
-        CasoTaglio{"interoMostraDueZeri", 7, "7", "00", 7, 0},
-        CasoTaglio{"sottoUnEuro", 0.99, "0", "99", 0, 99},
-        CasoTaglio{"unCentesimoConZero", 3.05, "3", "05", 3, 5},
-        CasoTaglio{"arrotondatoInSu", 2.999, "3", "00", 3, 0},
-        CasoTaglio{"unOttavoAlPari", 0.125, "0", "12", 0, 12},
-        // Il testo resta com'e'; i centesimi prendono il segno della cifra.
-        CasoTaglio{"negativo", -3.75, "-3", "75", -3, -75},
-        CasoTaglio{"menoZero", -0.40, "-0", "40", 0, -40},
-        CasoTaglio{"menoZeroZero", -0.001, "-0", "00", 0, 0},
-        CasoTaglio{"massimo", 9999999.99, "9999999", "99", 9999999, 99},
-        CasoTaglio{"minimo", -999999.99, "-999999", "99", -999999, -99},
-        CasoTaglio{"portatoADieciMilioni", 9999999.999, nullptr, nullptr, 0, 0},
-        CasoTaglio{"dieciMilioni", 10000000, nullptr, nullptr, 0, 0},
-        CasoTaglio{"menoUnMilione", -1000000, nullptr, nullptr, 0, 0},
-        CasoTaglio{"portatoAMenoUnMilione", -999999.996, nullptr, nullptr, 0, 0},
-        CasoTaglio{"enorme", 1e300, nullptr, nullptr, 0, 0},
-        CasoTaglio{"infinito", infinito, nullptr, nullptr, 0, 0},
-        CasoTaglio{"menoInfinito", -infinito, nullptr, nullptr, 0, 0},
-        CasoTaglio{"nonNumero", std::nan(""), nullptr, nullptr, 0, 0}),
+    testing::Values(CasoTaglio{"centesimi", 12.34, "12", "34", 12, 34},
+                    CasoTaglio{"interoMostraDueZeri", 7, "7", "00", 7, 0},
+                    CasoTaglio{"sottoUnEuro", 0.99, "0", "99", 0, 99},
+                    CasoTaglio{"unCentesimoConZero", 3.05, "3", "05", 3, 5},
+                    CasoTaglio{"arrotondatoInSu", 2.999, "3", "00", 3, 0},
+                    CasoTaglio{"unOttavoAlPari", 0.125, "0", "12", 0, 12},
+                    // Il testo resta com'e'; i centesimi prendono il segno della cifra.
+                    CasoTaglio{"negativo", -3.75, "-3", "75", -3, -75},
+                    CasoTaglio{"menoZero", -0.40, "-0", "40", 0, -40},
+                    CasoTaglio{"menoZeroZero", -0.001, "-0", "00", 0, 0},
+                    CasoTaglio{"massimo", 9999999.99, "9999999", "99", 9999999, 99},
+                    CasoTaglio{"minimo", -999999.99, "-999999", "99", -999999, -99},
+                    CasoTaglio{"portatoADieciMilioni", 9999999.999, nullptr, nullptr, 0, 0},
+                    CasoTaglio{"dieciMilioni", 10000000, nullptr, nullptr, 0, 0},
+                    CasoTaglio{"menoUnMilione", -1000000, nullptr, nullptr, 0, 0},
+                    CasoTaglio{"portatoAMenoUnMilione", -999999.996, nullptr, nullptr, 0, 0},
+                    CasoTaglio{"enorme", 1e300, nullptr, nullptr, 0, 0},
+                    CasoTaglio{"infinito", infinito, nullptr, nullptr, 0, 0},
+                    CasoTaglio{"menoInfinito", -infinito, nullptr, nullptr, 0, 0},
+                    CasoTaglio{"nonNumero", std::nan(""), nullptr, nullptr, 0, 0}),
     NomeDelCaso());
 
 // Una cifra scritta con due decimali, letta come la legge il programma: le parti
@@ -129,8 +128,9 @@ TEST(TaglioCifraScritta, IntornoAllePotenzeDiDue)
 
 TEST(TaglioCifraScritta, AgliEstremi)
 {
-    for (const std::int64_t centesimi : {minimoCent, minimoCent + 1, std::int64_t{-1}, std::int64_t{0},
-                                         std::int64_t{1}, massimoCent - 1, massimoCent})
+    for (const std::int64_t centesimi :
+         {minimoCent, minimoCent + 1, std::int64_t{-1}, std::int64_t{0}, std::int64_t{1},
+          massimoCent - 1, massimoCent})
         controllaCifra(centesimi);
 }
 

@@ -30,14 +30,17 @@ TEST_P(SuddivisioneEuro, DaiPiuGrandi)
 
 INSTANTIATE_TEST_SUITE_P(
     Importi, SuddivisioneEuro,
-    testing::Values(
-        CasoEuro{"ognunoUnaVolta", 388, {0, 1, 1, 1, 1, 1, 1, 1, 1}},
-        CasoEuro{"doppiSenzaUnita", 999, {1, 2, 0, 1, 2, 0, 1, 2, 0}},
-        CasoEuro{"zero", 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        CasoEuro{"uno", 1, {0, 0, 0, 0, 0, 0, 0, 0, 1}},
-        CasoEuro{"negativoTieneIlSegno", -7, {0, 0, 0, 0, 0, 0, -1, -1, 0}},
-        CasoEuro{"massimo", std::numeric_limits<std::int32_t>::max(), {4294967, 0, 1, 0, 2, 0, 1, 1, 0}},
-        CasoEuro{"minimo", std::numeric_limits<std::int32_t>::min(), {-4294967, 0, -1, 0, -2, 0, -1, -1, -1}}),
+    testing::Values(CasoEuro{"ognunoUnaVolta", 388, {0, 1, 1, 1, 1, 1, 1, 1, 1}},
+                    CasoEuro{"doppiSenzaUnita", 999, {1, 2, 0, 1, 2, 0, 1, 2, 0}},
+                    CasoEuro{"zero", 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                    CasoEuro{"uno", 1, {0, 0, 0, 0, 0, 0, 0, 0, 1}},
+                    CasoEuro{"negativoTieneIlSegno", -7, {0, 0, 0, 0, 0, 0, -1, -1, 0}},
+                    CasoEuro{"massimo",
+                             std::numeric_limits<std::int32_t>::max(),
+                             {4294967, 0, 1, 0, 2, 0, 1, 1, 0}},
+                    CasoEuro{"minimo",
+                             std::numeric_limits<std::int32_t>::min(),
+                             {-4294967, 0, -1, 0, -2, 0, -1, -1, -1}}),
     NomeDelCaso());
 
 struct CasoCent {
@@ -53,13 +56,13 @@ TEST_P(SuddivisioneCent, DaiPiuGrandi)
     EXPECT_EQ(suddividi(GetParam().importo, tagliCent), GetParam().conti);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Importi, SuddivisioneCent,
-    testing::Values(CasoCent{"novantanove", 99, {1, 2, 0, 1, 2, 0}},
-                    CasoCent{"zero", 0, {0, 0, 0, 0, 0, 0}},
-                    CasoCent{"negativo", -75, {-1, -1, 0, -1, 0, 0}},
-                    CasoCent{"oltreUnEuroVaNeiCinquanta", 250, {5, 0, 0, 0, 0, 0}}),
-    NomeDelCaso());
+INSTANTIATE_TEST_SUITE_P(Importi, SuddivisioneCent,
+                         testing::Values(CasoCent{"novantanove", 99, {1, 2, 0, 1, 2, 0}},
+                                         CasoCent{"zero", 0, {0, 0, 0, 0, 0, 0}},
+                                         CasoCent{"negativo", -75, {-1, -1, 0, -1, 0, 0}},
+                                         CasoCent{
+                                             "oltreUnEuroVaNeiCinquanta", 250, {5, 0, 0, 0, 0, 0}}),
+                         NomeDelCaso());
 
 // Ogni importo da 0 a 100000 torna sommando i pezzi, e con il minimo numero di pezzi possibile.
 TEST(SuddivisioneEuro, SommaEMinimoDiPezzi)
@@ -82,7 +85,8 @@ TEST(SuddivisioneEuro, SommaEMinimoDiPezzi)
             somma += std::int64_t{conti[i]} * tagliEuro[i];
         }
         ASSERT_EQ(somma, importo);
-        ASSERT_EQ(std::accumulate(conti.begin(), conti.end(), 0), minimo[static_cast<std::size_t>(importo)])
+        ASSERT_EQ(std::accumulate(conti.begin(), conti.end(), 0),
+                  minimo[static_cast<std::size_t>(importo)])
             << importo;
     }
 }
@@ -106,46 +110,43 @@ std::string scritto(Stampa stampa)
 TEST(TabellaEuro, ColonneFisse)
 {
     const ContiEuro conti{0, 1, 1, 1, 1, 1, -1, 1, 1};
-    EXPECT_EQ(scritto([&](std::FILE* f) { stampaTagliEuro(conti, f); }),
-              "    0 da 500\n"
-              "    1 da 200\n"
-              "    1 da 100\n"
-              "    1 da  50\n"
-              "    1 da  20\n"
-              "    1 da  10\n"
-              "   -1 da   5\n"
-              "    1 da   2\n"
-              "    1 da   1\n"
-              "\n");
+    EXPECT_EQ(scritto([&](std::FILE* f) { stampaTagliEuro(conti, f); }), "    0 da 500\n"
+                                                                         "    1 da 200\n"
+                                                                         "    1 da 100\n"
+                                                                         "    1 da  50\n"
+                                                                         "    1 da  20\n"
+                                                                         "    1 da  10\n"
+                                                                         "   -1 da   5\n"
+                                                                         "    1 da   2\n"
+                                                                         "    1 da   1\n"
+                                                                         "\n");
 }
 
 TEST(TabellaEuro, UnContoLungoAllargaSoloLaSuaRiga)
 {
     const ContiEuro conti{-4294967, 0, -1, 0, -2, 0, -1, -1, -1};
-    EXPECT_EQ(scritto([&](std::FILE* f) { stampaTagliEuro(conti, f); }),
-              "-4294967 da 500\n"
-              "    0 da 200\n"
-              "   -1 da 100\n"
-              "    0 da  50\n"
-              "   -2 da  20\n"
-              "    0 da  10\n"
-              "   -1 da   5\n"
-              "   -1 da   2\n"
-              "   -1 da   1\n"
-              "\n");
+    EXPECT_EQ(scritto([&](std::FILE* f) { stampaTagliEuro(conti, f); }), "-4294967 da 500\n"
+                                                                         "    0 da 200\n"
+                                                                         "   -1 da 100\n"
+                                                                         "    0 da  50\n"
+                                                                         "   -2 da  20\n"
+                                                                         "    0 da  10\n"
+                                                                         "   -1 da   5\n"
+                                                                         "   -1 da   2\n"
+                                                                         "   -1 da   1\n"
+                                                                         "\n");
 }
 
 TEST(TabellaCent, ColonneFisseEUnContoLungo)
 {
     const ContiCent conti{123, 2, 0, -1, 2, 0};
-    EXPECT_EQ(scritto([&](std::FILE* f) { stampaTagliCent(conti, f); }),
-              "123 da 0.50\n"
-              " 2 da 0.20\n"
-              " 0 da 0.10\n"
-              "-1 da 0.05\n"
-              " 2 da 0.02\n"
-              " 0 da 0.01\n"
-              "\n");
+    EXPECT_EQ(scritto([&](std::FILE* f) { stampaTagliCent(conti, f); }), "123 da 0.50\n"
+                                                                         " 2 da 0.20\n"
+                                                                         " 0 da 0.10\n"
+                                                                         "-1 da 0.05\n"
+                                                                         " 2 da 0.02\n"
+                                                                         " 0 da 0.01\n"
+                                                                         "\n");
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ inline void controllaTaglio(double stipendio)
     if (!tagliata)
         return;
 
-    richiedi(std::strcmp(testi.appoStipendio, prova) == 0, "appoStipendio e' la cifra con due decimali");
+    richiedi(std::strcmp(testi.appoStipendio, prova) == 0,
+             "appoStipendio e' la cifra con due decimali");
     const std::size_t lungInt = std::strlen(testi.appoIntS);
     richiedi(lungInt >= 1 && lungInt <= 7, "da 1 a 7 caratteri prima del punto");
     richiedi(std::strlen(testi.appoDecS) == 2, "due cifre dopo il punto");
