@@ -9,6 +9,8 @@ endif()
 
 # Avvisi accesi, secondo il compilatore, e i sanitizzatori se chiesti.
 function(tagli_impostazioni target)
+  set_target_properties(${target} PROPERTIES CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON
+                                             CXX_EXTENSIONS OFF)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
     if(TAGLI_SANITIZZATORI)

@@ -126,7 +126,7 @@ void gestoreFine(int segnale)
     raise(segnale);
 }
 
-void gestoreSospensione(int)
+void gestoreSospensione(int /*segnale*/)
 {
     const int errnoSalvato = errno;
     annulla();

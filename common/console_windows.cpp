@@ -10,7 +10,8 @@ void esegui(const char* comando)
 {
     // Quello che il programma ha gia' scritto deve precedere quello che scrive l'interprete.
     std::fflush(stdout);
-    std::system(comando);
+    // Qui serve proprio l'interprete, e i comandi sono costanti dei programmi.
+    std::system(comando);  // NOLINT(cert-env33-c)
 }
 
 }  // namespace

@@ -48,75 +48,95 @@ long aggiungi(long esponente, long passo)
     return somma;
 }
 
-// Legge mantissa ed esponente a partire da c e li riscrive in forma breve
-// ("0.<cifre>e<esp>" o "0x0.<cifre>p<esp>"), che strtod converte come l'intera riga.
+// Le cifre significative di un numero e il suo esponente, tenute in forma breve
+// ("0.<cifre>e<esp>" o "0x0.<cifre>p<esp>") che strtod converte come l'intera riga.
+class Mantissa {
+public:
+    explicit Mantissa(bool esadecimale) : esadecimale_(esadecimale)
+    {
+        for (const char* p = esadecimale ? "0x0." : "0."; *p != '\0'; ++p)
+            testo_[lung_++] = *p;
+    }
+
+    void cifra(int d, bool primaDelPunto)
+    {
+        // Ogni cifra prima del punto sposta l'esponente di una cifra decimale, o di 4 bit.
+        const long scala = esadecimale_ ? 4 : 1;
+        if (tenute_ == 0 && d == '0') {
+            // Zeri iniziali: prima del punto non contano, dopo spostano l'esponente.
+            if (!primaDelPunto)
+                sposta(-scala);
+            return;
+        }
+        if (primaDelPunto)
+            sposta(scala);
+        if (tenute_ < cifreTenute) {
+            testo_[lung_++] = static_cast<char>(d);
+            ++tenute_;
+        } else if (d != '0') {
+            altreNonZero_ = true;
+        }
+    }
+
+    void sposta(long passo) { esponente_ = aggiungi(esponente_, passo); }
+
+    double valore()
+    {
+        if (tenute_ == 0)
+            return 0.0;
+        if (altreNonZero_)
+            testo_[lung_++] = '1';
+        std::snprintf(testo_ + lung_, sizeof testo_ - static_cast<std::size_t>(lung_), "%c%ld",
+                      esadecimale_ ? 'p' : 'e', esponente_);
+        return std::strtod(testo_, nullptr);
+    }
+
+private:
+    bool esadecimale_;
+    char testo_[cifreTenute + 40]{};
+    int lung_ = 0;
+    int tenute_ = 0;
+    bool altreNonZero_ = false;
+    long esponente_ = 0;
+};
+
+// L'esponente dopo "e" o "p", gia' letta: segno facoltativo e cifre. Senza cifre
+// vale 0, come per la libreria C. c diventa il carattere che lo chiude.
+long leggiEsponente(std::FILE* ingresso, int& c)
+{
+    c = std::getc(ingresso);
+    const bool negativo = c == '-';
+    if (c == '+' || c == '-')
+        c = std::getc(ingresso);
+    long esponente = 0;
+    for (; cifra(c, false); c = std::getc(ingresso))
+        esponente = aggiungi(esponente * 10, c - '0');
+    return negativo ? -esponente : esponente;
+}
+
+// Legge mantissa ed esponente a partire da c.
 // giaCifra: uno zero e' gia' stato letto (quello di un possibile "0x").
 Lettura leggiMantissa(std::FILE* ingresso, int c, bool esadecimale, bool giaCifra, bool negativo,
                       double& valore)
 {
-    // Ogni cifra prima del punto sposta l'esponente di una cifra decimale, o di 4 bit.
-    const long scala = esadecimale ? 4 : 1;
-    char testo[cifreTenute + 40];
-    int lung = 0;
-    for (const char* p = esadecimale ? "0x0." : "0."; *p != '\0'; ++p)
-        testo[lung++] = *p;
-    int tenute = 0;
-    bool altreNonZero = false;
+    Mantissa mantissa(esadecimale);
     bool qualcheCifra = giaCifra;
-    long esponente = 0;
-
-    auto cifraLetta = [&](int d, bool primaDelPunto) {
+    for (; cifra(c, esadecimale); c = std::getc(ingresso)) {
+        mantissa.cifra(c, true);
         qualcheCifra = true;
-        if (tenute == 0 && d == '0') {
-            // Zeri iniziali: prima del punto non contano, dopo spostano l'esponente.
-            if (!primaDelPunto)
-                esponente = aggiungi(esponente, -scala);
-            return;
-        }
-        if (primaDelPunto)
-            esponente = aggiungi(esponente, scala);
-        if (tenute < cifreTenute) {
-            testo[lung++] = static_cast<char>(d);
-            ++tenute;
-        } else if (d != '0') {
-            altreNonZero = true;
-        }
-    };
-
-    for (; cifra(c, esadecimale); c = std::getc(ingresso))
-        cifraLetta(c, true);
+    }
     if (c == '.') {
-        for (c = std::getc(ingresso); cifra(c, esadecimale); c = std::getc(ingresso))
-            cifraLetta(c, false);
+        for (c = std::getc(ingresso); cifra(c, esadecimale); c = std::getc(ingresso)) {
+            mantissa.cifra(c, false);
+            qualcheCifra = true;
+        }
     }
     if (!qualcheCifra)
         return Lettura::nonNumero;
+    if (std::tolower(c) == (esadecimale ? 'p' : 'e'))
+        mantissa.sposta(leggiEsponente(ingresso, c));
 
-    if (std::tolower(c) == (esadecimale ? 'p' : 'e')) {
-        c = std::getc(ingresso);
-        bool esponenteNegativo = false;
-        if (c == '+' || c == '-') {
-            esponenteNegativo = c == '-';
-            c = std::getc(ingresso);
-        }
-        long letto = 0;
-        for (; cifra(c, false); c = std::getc(ingresso))
-            letto = aggiungi(letto * 10, c - '0');
-        // Senza cifre l'esponente resta 0, come per la libreria C.
-        esponente = aggiungi(esponente, esponenteNegativo ? -letto : letto);
-    }
-
-    if (tenute == 0) {
-        valore = negativo ? -0.0 : 0.0;
-        return Lettura::riuscita;
-    }
-    if (altreNonZero)
-        testo[lung++] = '1';
-    const int scritti = std::snprintf(testo + lung, sizeof testo - static_cast<unsigned>(lung),
-                                      "%c%ld", esadecimale ? 'p' : 'e', esponente);
-    if (scritti < 0)
-        return Lettura::nonNumero;
-    const double assoluto = std::strtod(testo, nullptr);
+    const double assoluto = mantissa.valore();
     valore = negativo ? -assoluto : assoluto;
     return Lettura::riuscita;
 }

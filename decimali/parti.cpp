@@ -28,7 +28,8 @@ bool tagliaCifra(double stipendio, TestiCifra& testi)
 
 PartiCifra convertiTesti(const TestiCifra& testi)
 {
-    const std::int32_t stipendioInt = std::atoi(testi.appoIntS);
-    const std::int32_t stipendioDec = std::atoi(testi.appoDecS);
+    // Testi scritti da tagliaCifra: solo cifre, e un segno, che stanno sempre in 32 bit.
+    const std::int32_t stipendioInt = std::atoi(testi.appoIntS);  // NOLINT(cert-err34-c)
+    const std::int32_t stipendioDec = std::atoi(testi.appoDecS);  // NOLINT(cert-err34-c)
     return {stipendioInt, testi.appoIntS[0] == '-' ? -stipendioDec : stipendioDec};
 }

@@ -7,7 +7,9 @@
 #include <ostream>
 #include <string>
 
-namespace {
+// I tipi delle righe stanno nello spazio senza nome di ogni file, e il loro nome si trova
+// solo da li'.
+namespace {  // NOLINT(cert-dcl59-cpp)
 
 struct NomeDelCaso {
     template <typename Caso>

@@ -110,15 +110,11 @@ TEST_P(LetturaDecimale, ComeScanf)
     ASSERT_NE(ingresso.file(), nullptr);
     double valore = -12345;
     EXPECT_EQ(leggiDecimale(ingresso.file(), valore), GetParam().esito);
-    if (GetParam().esito != Lettura::riuscita)
-        EXPECT_EQ(valore, -12345);
-    else if (std::isnan(GetParam().valore))
-        EXPECT_TRUE(std::isnan(valore));
-    else {
-        // Lo stesso double, segno dello zero compreso.
-        EXPECT_EQ(valore, GetParam().valore);
-        EXPECT_EQ(std::signbit(valore), std::signbit(GetParam().valore));
-    }
+    // Se la lettura non riesce il valore resta quello di prima; se riesce e' lo stesso
+    // double, segno dello zero compreso.
+    const double atteso = GetParam().esito == Lettura::riuscita ? GetParam().valore : -12345;
+    EXPECT_EQ(valore, atteso);
+    EXPECT_EQ(std::signbit(valore), std::signbit(atteso));
 }
 
 constexpr double infinito = std::numeric_limits<double>::infinity();

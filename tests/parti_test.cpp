@@ -108,7 +108,8 @@ constexpr std::int64_t massimoCent = 999999999;  // 9999999.99
 
 TEST(TaglioCifraScritta, ACasoInTuttoLIntervallo)
 {
-    std::mt19937_64 generatore(20261222);
+    // Sempre le stesse cifre, perche' un fallimento si possa ripetere.
+    std::mt19937_64 generatore(20261222);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     std::uniform_int_distribution<std::int64_t> cifre(minimoCent, massimoCent);
     for (int i = 0; i < 20000; ++i)
         controllaCifra(cifre(generatore));

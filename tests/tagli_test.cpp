@@ -65,18 +65,24 @@ INSTANTIATE_TEST_SUITE_P(Importi, SuddivisioneCent,
                          NomeDelCaso());
 
 // Ogni importo da 0 a 100000 torna sommando i pezzi, e con il minimo numero di pezzi possibile.
+// Il minimo numero di pezzi per ogni importo da 0 a massimo, per programmazione dinamica.
+std::vector<std::int32_t> minimoDiPezzi(std::int32_t massimo)
+{
+    std::vector<std::int32_t> minimo(static_cast<std::size_t>(massimo) + 1,
+                                     std::numeric_limits<std::int32_t>::max());
+    minimo[0] = 0;
+    for (std::size_t importo = 1; importo < minimo.size(); ++importo)
+        for (const std::int32_t taglio : tagliEuro)
+            if (static_cast<std::size_t>(taglio) <= importo)
+                minimo[importo] = std::min(minimo[importo],
+                                           minimo[importo - static_cast<std::size_t>(taglio)] + 1);
+    return minimo;
+}
+
 TEST(SuddivisioneEuro, SommaEMinimoDiPezzi)
 {
     constexpr std::int32_t massimo = 100000;
-    std::vector<std::int32_t> minimo(massimo + 1, std::numeric_limits<std::int32_t>::max());
-    minimo[0] = 0;
-    for (std::int32_t importo = 1; importo <= massimo; ++importo)
-        for (const std::int32_t taglio : tagliEuro)
-            if (taglio <= importo)
-                minimo[static_cast<std::size_t>(importo)] =
-                    std::min(minimo[static_cast<std::size_t>(importo)],
-                             minimo[static_cast<std::size_t>(importo - taglio)] + 1);
-
+    const std::vector<std::int32_t> minimo = minimoDiPezzi(massimo);
     for (std::int32_t importo = 0; importo <= massimo; ++importo) {
         const ContiEuro conti = suddividi(importo, tagliEuro);
         std::int64_t somma = 0;

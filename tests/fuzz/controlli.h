@@ -10,8 +10,6 @@
 #include "parti.h"
 #include "tagli.h"
 
-namespace {
-
 // Un fallimento ferma il fuzzer e ne conserva l'ingresso.
 inline void richiedi(bool condizione, const char* cosa)
 {
@@ -52,8 +50,10 @@ inline void controllaTaglio(double stipendio)
 
     // I centesimi della cifra mostrata, letti dal testo.
     const bool negativa = testi.appoIntS[0] == '-';
+    // Testi di sole cifre e segno, appena controllati.
     const std::int64_t modulo =
-        std::llabs(std::atoll(testi.appoIntS)) * 100 + std::atoll(testi.appoDecS);
+        std::llabs(std::atoll(testi.appoIntS)) * 100 +  // NOLINT(cert-err34-c)
+        std::atoll(testi.appoDecS);                     // NOLINT(cert-err34-c)
     const std::int64_t mostrata = negativa ? -modulo : modulo;
 
     const PartiCifra parti = convertiTesti(testi);
@@ -68,5 +68,3 @@ inline void controllaTaglio(double stipendio)
     richiedi(std::fabs(stipendio * 100 - static_cast<double>(mostrata)) <= 0.5 + 1e-6,
              "la cifra mostrata e' quella letta arrotondata al centesimo");
 }
-
-}  // namespace

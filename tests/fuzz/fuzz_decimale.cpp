@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t lung
     switch (esito) {
     case Lettura::riuscita:
         richiedi(letto && !std::isnan(atteso), "una cifra accettata ha cifre");
-        richiedi(std::memcmp(&valore, &atteso, sizeof valore) == 0,
+        richiedi(valore == atteso && std::signbit(valore) == std::signbit(atteso),
                  "lo stesso double di strtod, anche per righe lunghissime");
         controllaTaglio(valore);
         break;
