@@ -182,8 +182,19 @@ private:
 
 bool terminaleVestibile()
 {
+    if (isatty(STDOUT_FILENO) != 1)
+        return false;
     const char* term = std::getenv("TERM");
-    return isatty(STDOUT_FILENO) == 1 && !(term != nullptr && std::strcmp(term, "dumb") == 0);
+    return term == nullptr || std::strcmp(term, "dumb") != 0;
+}
+
+// Il resto del comando dopo il suo nome, o nullptr se e' un altro comando.
+const char* argomento(const char* comando, const char* nome)
+{
+    for (; *nome != '\0'; ++nome, ++comando)
+        if (*comando != *nome)
+            return nullptr;
+    return comando;
 }
 
 int cifraEsadecimale(char c)
@@ -239,14 +250,13 @@ void aspettaTasto()
 
 void impostaTitolo(const char* comando)
 {
-    constexpr char prefisso[] = "TITLE ";
-    if (std::strncmp(comando, prefisso, sizeof prefisso - 1) != 0 || !terminaleVestibile())
+    const char* titolo = argomento(comando, "TITLE ");
+    if (titolo == nullptr || !terminaleVestibile())
         return;
     std::fflush(stdout);
     proteggi();
     const SegnaliFermi fermi;
-    const int lung = std::snprintf(sequenzaTitolo, sizeof sequenzaTitolo, "\033]2;%s\a",
-                                   comando + sizeof prefisso - 1);
+    const int lung = std::snprintf(sequenzaTitolo, sizeof sequenzaTitolo, "\033]2;%s\a", titolo);
     if (lung < 0 || static_cast<std::size_t>(lung) >= sizeof sequenzaTitolo)
         return;
     lungTitolo = static_cast<std::size_t>(lung);
@@ -259,17 +269,18 @@ void impostaTitolo(const char* comando)
 
 void impostaColori(const char* comando)
 {
-    constexpr char prefisso[] = "COLOR ";
-    if (std::strncmp(comando, prefisso, sizeof prefisso - 1) != 0)
+    const char* cifre = argomento(comando, "COLOR ");
+    if (cifre == nullptr)
         return;
-    const char* cifre = comando + sizeof prefisso - 1;
     const int sfondo = cifraEsadecimale(cifre[0]);
     const int testo = sfondo < 0 ? -1 : cifraEsadecimale(cifre[1]);
     // Come l'interprete: due cifre, e testo e sfondo diversi.
     if (testo < 0 || cifre[2] != '\0' || sfondo == testo)
         return;
+    if (!terminaleVestibile())
+        return;
     const char* noColor = std::getenv("NO_COLOR");
-    if ((noColor != nullptr && noColor[0] != '\0') || !terminaleVestibile())
+    if (noColor != nullptr && noColor[0] != '\0')
         return;
     std::fflush(stdout);
     proteggi();
@@ -285,11 +296,11 @@ void impostaColori(const char* comando)
 
 void pausa()
 {
-    std::fputs(invito, stdout);
+    std::printf("%s", invito);
     std::fflush(stdout);
     if (isatty(STDIN_FILENO) == 1)
         aspettaTasto();
-    std::fputs("\n", stdout);
+    std::printf("\n");
     std::fflush(stdout);
 }
 

@@ -6,7 +6,7 @@
 
 void chiedi(const char* domanda)
 {
-    std::fputs(domanda, stdout);
+    std::printf("%s", domanda);
     std::fflush(stdout);
 }
 

@@ -1,6 +1,5 @@
 #include "lettura.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <limits>
 
@@ -12,11 +11,16 @@ constexpr int cifreTenute = 800;
 // Un esponente oltre questo valore da' comunque infinito o zero.
 constexpr long esponenteMassimo = 100000;
 
-bool spazio(int c) { return c != EOF && std::isspace(static_cast<unsigned char>(c)); }
+// Le classi di caratteri della localizzazione "C", l'unica dei programmi, scritte qui
+// perche' costano meno delle chiamate alla libreria.
+bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+int minuscola(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 bool cifra(int c, bool esadecimale)
 {
-    return c != EOF && (esadecimale ? std::isxdigit(static_cast<unsigned char>(c))
-                                    : std::isdigit(static_cast<unsigned char>(c)));
+    if (c >= '0' && c <= '9')
+        return true;
+    const int m = minuscola(c);
+    return esadecimale && m >= 'a' && m <= 'f';
 }
 
 int saltaSpazi(std::FILE* ingresso)
@@ -32,7 +36,7 @@ bool seguito(std::FILE* ingresso, const char* resto)
 {
     for (; *resto != '\0'; ++resto) {
         const int c = std::getc(ingresso);
-        if (c == EOF || std::tolower(c) != *resto)
+        if (minuscola(c) != *resto)
             return false;
     }
     return true;
@@ -86,14 +90,24 @@ public:
             return 0.0;
         if (altreNonZero_)
             testo_[lung_++] = '1';
-        std::snprintf(testo_ + lung_, sizeof testo_ - static_cast<std::size_t>(lung_), "%c%ld",
-                      esadecimale_ ? 'p' : 'e', esponente_);
+        testo_[lung_++] = esadecimale_ ? 'p' : 'e';
+        if (esponente_ < 0)
+            testo_[lung_++] = '-';
+        // Le cifre dell'esponente, al piu' sei, dalla meno significativa.
+        char cifre[8];
+        int quante = 0;
+        for (long resto = esponente_ < 0 ? -esponente_ : esponente_; quante == 0 || resto > 0;
+             resto /= 10)
+            cifre[quante++] = static_cast<char>('0' + resto % 10);
+        while (quante > 0)
+            testo_[lung_++] = cifre[--quante];
+        testo_[lung_] = '\0';
         return std::strtod(testo_, nullptr);
     }
 
 private:
     bool esadecimale_;
-    char testo_[cifreTenute + 40]{};
+    char testo_[cifreTenute + 16];  // "0x0.", le cifre, "1", "p-100000", il terminatore
     int lung_ = 0;
     int tenute_ = 0;
     bool altreNonZero_ = false;
@@ -133,7 +147,7 @@ Lettura leggiMantissa(std::FILE* ingresso, int c, bool esadecimale, bool giaCifr
     }
     if (!qualcheCifra)
         return Lettura::nonNumero;
-    if (std::tolower(c) == (esadecimale ? 'p' : 'e'))
+    if (minuscola(c) == (esadecimale ? 'p' : 'e'))
         mantissa.sposta(leggiEsponente(ingresso, c));
 
     const double assoluto = mantissa.valore();
@@ -172,13 +186,13 @@ Lettura leggiDecimale(std::FILE* ingresso, double& valore)
     if (c == '+' || c == '-')
         c = std::getc(ingresso);
 
-    switch (std::tolower(c)) {
+    switch (minuscola(c)) {
     case 'i': {
         if (!seguito(ingresso, "nf"))
             return Lettura::nonNumero;
         // "inf" basta; se continua deve diventare "infinity".
         const int dopo = std::getc(ingresso);
-        if (std::tolower(dopo) == 'i' && !seguito(ingresso, "nity"))
+        if (minuscola(dopo) == 'i' && !seguito(ingresso, "nity"))
             return Lettura::nonNumero;
         const double infinito = std::numeric_limits<double>::infinity();
         valore = negativo ? -infinito : infinito;
@@ -189,7 +203,7 @@ Lettura leggiDecimale(std::FILE* ingresso, double& valore)
     case '0': {
         const int dopo = std::getc(ingresso);
         // "0x" vuole almeno una cifra esadecimale, anche dopo il punto.
-        if (std::tolower(dopo) == 'x')
+        if (minuscola(dopo) == 'x')
             return leggiMantissa(ingresso, std::getc(ingresso), true, false, negativo, valore);
         return leggiMantissa(ingresso, dopo, false, true, negativo, valore);
     }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 // Tagli in euro e in centesimi, dal piu' grande; l'ultimo e' sempre l'unita'.
 inline constexpr std::array<std::int32_t, 9> tagliEuro{500, 200, 100, 50, 20, 10, 5, 2, 1};
@@ -31,5 +30,5 @@ constexpr std::array<std::int32_t, N> suddividi(std::int32_t importo,
 }
 
 // Le due tabelle, ciascuna con una sola scrittura formattata, chiusa da una riga vuota.
-void stampaTagliEuro(const ContiEuro& conti, std::FILE* uscita = stdout);
-void stampaTagliCent(const ContiCent& conti, std::FILE* uscita = stdout);
+void stampaTagliEuro(const ContiEuro& conti);
+void stampaTagliCent(const ContiCent& conti);

@@ -97,62 +97,57 @@ TEST(SuddivisioneEuro, SommaEMinimoDiPezzi)
     }
 }
 
+// I byte che la tabella scrive sullo standard output.
 template <typename Stampa>
 std::string scritto(Stampa stampa)
 {
-    std::FILE* file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
-    if (file == nullptr)
-        return {};
-    stampa(file);
-    std::rewind(file);
-    std::string testo;
-    for (int c = std::getc(file); c != EOF; c = std::getc(file))
-        testo += static_cast<char>(c);
-    std::fclose(file);
-    return testo;
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    stampa();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
 }
 
 TEST(TabellaEuro, ColonneFisse)
 {
     const ContiEuro conti{0, 1, 1, 1, 1, 1, -1, 1, 1};
-    EXPECT_EQ(scritto([&](std::FILE* f) { stampaTagliEuro(conti, f); }), "    0 da 500\n"
-                                                                         "    1 da 200\n"
-                                                                         "    1 da 100\n"
-                                                                         "    1 da  50\n"
-                                                                         "    1 da  20\n"
-                                                                         "    1 da  10\n"
-                                                                         "   -1 da   5\n"
-                                                                         "    1 da   2\n"
-                                                                         "    1 da   1\n"
-                                                                         "\n");
+    EXPECT_EQ(scritto([&] { stampaTagliEuro(conti); }), "    0 da 500\n"
+                                                        "    1 da 200\n"
+                                                        "    1 da 100\n"
+                                                        "    1 da  50\n"
+                                                        "    1 da  20\n"
+                                                        "    1 da  10\n"
+                                                        "   -1 da   5\n"
+                                                        "    1 da   2\n"
+                                                        "    1 da   1\n"
+                                                        "\n");
 }
 
 TEST(TabellaEuro, UnContoLungoAllargaSoloLaSuaRiga)
 {
     const ContiEuro conti{-4294967, 0, -1, 0, -2, 0, -1, -1, -1};
-    EXPECT_EQ(scritto([&](std::FILE* f) { stampaTagliEuro(conti, f); }), "-4294967 da 500\n"
-                                                                         "    0 da 200\n"
-                                                                         "   -1 da 100\n"
-                                                                         "    0 da  50\n"
-                                                                         "   -2 da  20\n"
-                                                                         "    0 da  10\n"
-                                                                         "   -1 da   5\n"
-                                                                         "   -1 da   2\n"
-                                                                         "   -1 da   1\n"
-                                                                         "\n");
+    EXPECT_EQ(scritto([&] { stampaTagliEuro(conti); }), "-4294967 da 500\n"
+                                                        "    0 da 200\n"
+                                                        "   -1 da 100\n"
+                                                        "    0 da  50\n"
+                                                        "   -2 da  20\n"
+                                                        "    0 da  10\n"
+                                                        "   -1 da   5\n"
+                                                        "   -1 da   2\n"
+                                                        "   -1 da   1\n"
+                                                        "\n");
 }
 
 TEST(TabellaCent, ColonneFisseEUnContoLungo)
 {
     const ContiCent conti{123, 2, 0, -1, 2, 0};
-    EXPECT_EQ(scritto([&](std::FILE* f) { stampaTagliCent(conti, f); }), "123 da 0.50\n"
-                                                                         " 2 da 0.20\n"
-                                                                         " 0 da 0.10\n"
-                                                                         "-1 da 0.05\n"
-                                                                         " 2 da 0.02\n"
-                                                                         " 0 da 0.01\n"
-                                                                         "\n");
+    EXPECT_EQ(scritto([&] { stampaTagliCent(conti); }), "123 da 0.50\n"
+                                                        " 2 da 0.20\n"
+                                                        " 0 da 0.10\n"
+                                                        "-1 da 0.05\n"
+                                                        " 2 da 0.02\n"
+                                                        " 0 da 0.01\n"
+                                                        "\n");
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""The cost of one whole run of each program, against the floor.
+
+The floor is a minimal C program that makes the same reads and writes and
+nothing else. Each program and its floor run once with a typical answer,
+standard input and output not a terminal, in an empty environment. Measured:
+
+- instructions of the whole process, loader included (callgrind; the counts
+  repeat exactly for the same binaries and input);
+- heap allocations (memcheck's heap summary);
+- child processes started (strace).
+
+Budgets: at most 1.10 times the floor's instructions, no heap allocation
+beyond the floor's, no child process. Prints one line per program and exits
+non-zero when a budget is exceeded.
+
+    costo.py --intero P --decimali P --pavimento-intero P --pavimento-decimali P
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+LIMITE_ISTRUZIONI = 1.10
+RISPOSTE = {"intero": b"388\n", "decimali": b"12.34\n"}
+
+
+def esegui_sotto(strumento, programma, risposta):
+    """Runs the program under a tool; gives what the tool wrote to its log."""
+    with tempfile.TemporaryDirectory() as cartella:
+        registro = os.path.join(cartella, "registro")
+        comando = {
+            "callgrind": ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                          f"--log-file={registro}"],
+            "memcheck": ["valgrind", "--tool=memcheck", f"--log-file={registro}"],
+            "strace": ["strace", "-f", "-qq", "-e", "trace=process", "-o", registro],
+        }[strumento] + [programma]
+        subprocess.run(comando, input=risposta, stdout=subprocess.DEVNULL, env={}, check=True,
+                       timeout=120)
+        with open(registro, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+
+def istruzioni(programma, risposta):
+    registro = esegui_sotto("callgrind", programma, risposta)
+    return int(re.search(r"Collected : (\d+)", registro).group(1))
+
+
+def allocazioni(programma, risposta):
+    registro = esegui_sotto("memcheck", programma, risposta)
+    return int(re.search(r"total heap usage: ([\d,]+) allocs", registro).group(1).replace(",", ""))
+
+
+def processi_figli(programma, risposta):
+    registro = esegui_sotto("strace", programma, risposta)
+    chiamate = re.findall(r"\b(fork|vfork|clone|clone3|execve|execveat)\(", registro)
+    return len(chiamate) - 1  # the program's own execve
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for nome in ("intero", "decimali", "pavimento-intero", "pavimento-decimali"):
+        argomenti.add_argument(f"--{nome}", required=True)
+    opzioni = argomenti.parse_args()
+
+    entro = True
+    for nome in ("intero", "decimali"):
+        programma = getattr(opzioni, nome)
+        pavimento = getattr(opzioni, f"pavimento_{nome}")
+        risposta = RISPOSTE[nome]
+        nostre, minime = istruzioni(programma, risposta), istruzioni(pavimento, risposta)
+        heap, heap_minimo = allocazioni(programma, risposta), allocazioni(pavimento, risposta)
+        figli = processi_figli(programma, risposta)
+        rapporto = nostre / minime
+        print(f"tagli-{nome}: {rapporto:.3f} x floor instructions ({nostre} vs {minime}), "
+              f"heap allocations {heap} (floor {heap_minimo}), child processes {figli}")
+        if rapporto > LIMITE_ISTRUZIONI or heap > heap_minimo or figli != 0:
+            print(f"tagli-{nome}: over budget (at most {LIMITE_ISTRUZIONI} x floor instructions, "
+                  "no allocation beyond the floor's, no child process)")
+            entro = False
+    return 0 if entro else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
