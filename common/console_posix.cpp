@@ -34,7 +34,7 @@ constexpr int segnaliDiFine[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 volatile std::sig_atomic_t titoloCambiato = 0;
 volatile std::sig_atomic_t coloriCambiati = 0;
 volatile std::sig_atomic_t modiCambiati = 0;
-volatile std::sig_atomic_t inPausa = 0;
+volatile std::sig_atomic_t invitoDaRifare = 0;  // in pausa, su un terminale
 
 // Le sequenze gia' scritte e i modi, per rifarle alla ripresa dopo Ctrl-Z.
 char sequenzaTitolo[256];
@@ -83,7 +83,7 @@ void rifai()
     }
     if (coloriCambiati)
         scrivi(sequenzaColori, lungColori);
-    if (inPausa)
+    if (invitoDaRifare)
         scrivi(invito);
     if (modiCambiati)
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa);
@@ -233,7 +233,7 @@ void aspettaTasto()
         if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa) != 0)
             return;
         modiCambiati = 1;
-        inPausa = 1;
+        invitoDaRifare = isatty(STDOUT_FILENO) == 1;
     }
     unsigned char tasto = 0;
     while (read(STDIN_FILENO, &tasto, 1) < 0 && errno == EINTR) {
@@ -243,7 +243,7 @@ void aspettaTasto()
     const SegnaliFermi fermi;
     tcsetattr(STDIN_FILENO, TCSANOW, &modiSalvati);
     modiCambiati = 0;
-    inPausa = 0;
+    invitoDaRifare = 0;
 }
 
 }  // namespace
@@ -311,5 +311,5 @@ void ripristinaConsole()
     titoloCambiato = 0;
     coloriCambiati = 0;
     modiCambiati = 0;
-    inPausa = 0;
+    invitoDaRifare = 0;
 }

@@ -17,6 +17,7 @@ import resource
 import select
 import signal
 import sys
+import tempfile
 import termios
 import time
 import unittest
@@ -58,7 +59,7 @@ def vestizione(programma):
 class Sessione:
     """One run of a program on a new pseudo-terminal, under a minimal job-control shell."""
 
-    def __init__(self, programma, ambiente_extra=None):
+    def __init__(self, programma, ambiente_extra=None, file_uscita=None):
         self.master, self.slave = os.openpty()
         self.modi_iniziali = termios.tcgetattr(self.slave)
         self.letto = b""
@@ -68,7 +69,7 @@ class Sessione:
         lettura, scrittura = os.pipe()
         shell = os.fork()
         if shell == 0:
-            self._shell(percorso, ambiente, scrittura, lettura)
+            self._shell(percorso, ambiente, scrittura, lettura, file_uscita)
         os.close(scrittura)
         self.shell = shell
         self.stati = os.fdopen(lettura, "rb", buffering=0)
@@ -77,7 +78,7 @@ class Sessione:
         assert riga.startswith("pid "), riga
         self.pid = int(riga.split()[1])
 
-    def _shell(self, percorso, ambiente, scrittura, lettura):
+    def _shell(self, percorso, ambiente, scrittura, lettura, file_uscita):
         # Child process: becomes a session leader with the terminal, starts the job, reports.
         try:
             os.close(self.master)
@@ -93,6 +94,10 @@ class Sessione:
                 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
                 for fd in (0, 1, 2):
                     os.dup2(self.slave, fd)
+                if file_uscita:
+                    uscita = os.open(file_uscita, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+                    os.dup2(uscita, 1)
+                    os.close(uscita)
                 os.close(self.slave)
                 os.close(scrittura)
                 os.execve(percorso, [percorso], ambiente)
@@ -201,8 +206,8 @@ class Sessione:
 
 
 class ProvaTerminale(unittest.TestCase):
-    def sessione(self, programma, ambiente_extra=None):
-        sessione = Sessione(programma, ambiente_extra)
+    def sessione(self, programma, ambiente_extra=None, file_uscita=None):
+        sessione = Sessione(programma, ambiente_extra, file_uscita)
         self.addCleanup(sessione.chiudi)
         return sessione
 
@@ -315,6 +320,30 @@ class ProvaTerminale(unittest.TestCase):
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
         self.controlla_ripristino(sessione, dopo)
+
+    def test_output_in_un_file(self):
+        # The answer and the key come from the terminal; the file gets plain text only,
+        # the invitation once even after Ctrl-Z.
+        with tempfile.TemporaryDirectory() as cartella:
+            percorso = os.path.join(cartella, "uscita")
+            sessione = self.sessione(INTERO, file_uscita=percorso)
+            sessione.scrivi(b"5\r")
+            sessione.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+            sessione.scrivi(b"\x1a")
+            self.assertEqual(sessione.stato(), "fermo")
+            self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+            os.kill(sessione.pid, signal.SIGCONT)
+            self.assertEqual(sessione.stato(), "ripreso")
+            sessione.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+            sessione.scrivi(b"x")
+            self.assertEqual(sessione.stato(), "fine 0")
+            self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+            with open(percorso, "rb") as f:
+                scritto = f.read()
+        self.assertEqual(scritto, INTERO["domanda"] + b"\nSUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA\n"
+                         b"    0 da 500\n    0 da 200\n    0 da 100\n    0 da  50\n    0 da  20\n"
+                         b"    0 da  10\n    1 da   5\n    0 da   2\n    0 da   1\n\n" + INVITO + b"\n")
+        self.assertNotIn(ESC, sessione.leggi_tutto())
 
     def test_terminale_senza_sequenze(self):
         casi = [
