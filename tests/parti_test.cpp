@@ -12,7 +12,7 @@
 #include <string>
 
 #include "lettura.h"
-#include "tagli.h"
+#include "pezzi.h"
 
 #include "casi.h"
 
@@ -92,15 +92,7 @@ void controllaCifra(std::int64_t centesimi)
     const std::string attesa = std::string(testi.appoIntS) + "." + testi.appoDecS;
     ASSERT_EQ(attesa, scritta);
 
-    const PartiCifra parti = convertiTesti(testi);
-    const ContiEuro contiEuro = suddividi(parti.stipendioInt, tagliEuro);
-    const ContiCent contiCent = suddividi(parti.stipendioDec, tagliCent);
-    std::int64_t somma = 0;
-    for (std::size_t i = 0; i < contiEuro.size(); ++i)
-        somma += std::int64_t{contiEuro[i]} * tagliEuro[i] * 100;
-    for (std::size_t i = 0; i < contiCent.size(); ++i)
-        somma += std::int64_t{contiCent[i]} * tagliCent[i];
-    ASSERT_EQ(somma, centesimi) << scritta;
+    ASSERT_EQ(valoreDeiPezzi(testi), centesimi) << scritta;
 }
 
 constexpr std::int64_t minimoCent = -99999999;   // -999999.99

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "parti.h"
-#include "tagli.h"
+#include "pezzi.h"
 
 // Un fallimento ferma il fuzzer e ne conserva l'ingresso.
 inline void richiedi(bool condizione, const char* cosa)
@@ -56,15 +56,8 @@ inline void controllaTaglio(double stipendio)
         std::atoll(testi.appoDecS);                     // NOLINT(cert-err34-c)
     const std::int64_t mostrata = negativa ? -modulo : modulo;
 
-    const PartiCifra parti = convertiTesti(testi);
-    const ContiEuro contiEuro = suddividi(parti.stipendioInt, tagliEuro);
-    const ContiCent contiCent = suddividi(parti.stipendioDec, tagliCent);
-    std::int64_t somma = 0;
-    for (std::size_t i = 0; i < contiEuro.size(); ++i)
-        somma += std::int64_t{contiEuro[i]} * tagliEuro[i] * 100;
-    for (std::size_t i = 0; i < contiCent.size(); ++i)
-        somma += std::int64_t{contiCent[i]} * tagliCent[i];
-    richiedi(somma == mostrata, "euro e centesimi suddivisi fanno la cifra mostrata");
+    richiedi(valoreDeiPezzi(testi) == mostrata,
+             "euro e centesimi suddivisi fanno la cifra mostrata");
     richiedi(std::fabs(stipendio * 100 - static_cast<double>(mostrata)) <= 0.5 + 1e-6,
              "la cifra mostrata e' quella letta arrotondata al centesimo");
 }
