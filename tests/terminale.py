@@ -12,6 +12,7 @@ modes are what they were, the colours are reset and the title is popped.
 
 import argparse
 import fcntl
+import itertools
 import os
 import resource
 import select
@@ -269,12 +270,12 @@ class ProvaTerminale(unittest.TestCase):
             ("sighup alla domanda", "domanda", signal.SIGHUP, -signal.SIGHUP),
             ("sighup alla pausa", "pausa", signal.SIGHUP, -signal.SIGHUP),
         ]
-        for nome, dove, come, stato in casi:
-            with self.subTest(nome):
-                sessione = self.sessione(INTERO)
-                dopo = sessione.aspetta(INTERO["domanda"])
+        for (nome, dove, come, stato), programma in itertools.product(casi, (INTERO, DECIMALI)):
+            with self.subTest(nome, programma=programma["nome"]):
+                sessione = self.sessione(programma)
+                dopo = sessione.aspetta(programma["domanda"])
                 if dove == "pausa":
-                    sessione.scrivi(b"388\r")
+                    sessione.scrivi(programma["risposta"] + b"\r")
                     dopo = sessione.in_pausa()
                 if isinstance(come, bytes):
                     sessione.scrivi(come)
