@@ -64,6 +64,7 @@ public:
 
     void cifra(int d, bool primaDelPunto)
     {
+        letta_ = true;
         // Ogni cifra prima del punto sposta l'esponente di una cifra decimale, o di 4 bit.
         const long scala = esadecimale_ ? 4 : 1;
         if (tenute_ == 0 && d == '0') {
@@ -83,6 +84,7 @@ public:
     }
 
     void sposta(long passo) { esponente_ = aggiungi(esponente_, passo); }
+    bool letta() const { return letta_; }
 
     double valore()
     {
@@ -111,6 +113,7 @@ private:
     int lung_ = 0;
     int tenute_ = 0;
     bool altreNonZero_ = false;
+    bool letta_ = false;  // almeno una cifra, anche zero
     long esponente_ = 0;
 };
 
@@ -134,18 +137,13 @@ Lettura leggiMantissa(std::FILE* ingresso, int c, bool esadecimale, bool giaCifr
                       double& valore)
 {
     Mantissa mantissa(esadecimale);
-    bool qualcheCifra = giaCifra;
-    for (; cifra(c, esadecimale); c = std::getc(ingresso)) {
+    for (; cifra(c, esadecimale); c = std::getc(ingresso))
         mantissa.cifra(c, true);
-        qualcheCifra = true;
-    }
     if (c == '.') {
-        for (c = std::getc(ingresso); cifra(c, esadecimale); c = std::getc(ingresso)) {
+        for (c = std::getc(ingresso); cifra(c, esadecimale); c = std::getc(ingresso))
             mantissa.cifra(c, false);
-            qualcheCifra = true;
-        }
     }
-    if (!qualcheCifra)
+    if (!giaCifra && !mantissa.letta())
         return Lettura::nonNumero;
     if (minuscola(c) == (esadecimale ? 'p' : 'e'))
         mantissa.sposta(leggiEsponente(ingresso, c));

@@ -253,7 +253,7 @@ class ProvaTerminale(unittest.TestCase):
         sessione = self.sessione(INTERO)
         sessione.aspetta(INTERO["domanda"])
         sessione.scrivi(b"abc\r")
-        dopo = sessione.aspetta(b"tagli-intero: serve un numero intero")
+        sessione.aspetta(b"tagli-intero: serve un numero intero")
         dopo = sessione.in_pausa()
         self.assertTrue(sessione.nessuno_stato(0.3))
         sessione.scrivi(b" ")
