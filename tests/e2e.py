@@ -762,9 +762,14 @@ def controlla(caso, comando, windows, limite_memoria):
     if caso.uscita is not None:
         attesa = DOMANDA[caso.programma] + caso.uscita + INVITO
         if windows:
-            # Up to the pause; the interpreter's invitation is its own.
+            # Up to the pause; the interpreter's invitation is its own, in its own language,
+            # but it must come after the tables: without it there was no pause.
             attesa = attesa[:-len(INVITO)]
-            uscita = uscita.replace("\r\n", "\n")[:len(attesa)]
+            uscita = uscita.replace("\r\n", "\n")
+            if not uscita[len(attesa):].strip():
+                problemi.append("nothing follows the expected output: the pause wrote no "
+                                f"invitation; got {uscita!r}")
+            uscita = uscita[:len(attesa)]
         if uscita != attesa:
             problemi.append("standard output differs:\n" + differenze(attesa, uscita, "stdout"))
     if (stato != caso.stato) if not windows else ((stato == 0) != (caso.stato == 0)):

@@ -25,8 +25,9 @@ for f in "${file_attesi[@]}"; do
   [ -f "$lavoro/stage/$f" ] || manca "cmake --install lacks $f"
 done
 [ -x "$lavoro/stage/bin/tagli-intero" ] || manca "bin/tagli-intero is not executable"
-printf '388\n' | "$lavoro/stage/bin/tagli-intero" | grep -q "    1 da 200" \
-  || manca "the installed tagli-intero does not run"
+# The whole output first, then the search: a grep -q in the pipe could end it early.
+uscita=$(printf '388\n' | "$lavoro/stage/bin/tagli-intero") || manca "the installed tagli-intero failed"
+grep -q "    1 da 200" <<<"$uscita" || manca "the installed tagli-intero does not split 388"
 
 (cd "$build" && cpack -G DEB -B "$lavoro/pacchetto" >/dev/null)
 deb=("$lavoro"/pacchetto/tagli_*.deb)
@@ -38,7 +39,8 @@ done
 for campo in Package Version Section Maintainer Description Depends; do
   [ -n "$(dpkg-deb -f "${deb[0]}" "$campo")" ] || manca "the .deb has no $campo field"
 done
-dpkg-deb -f "${deb[0]}" Depends | grep -q libc6 || manca "the .deb does not depend on libc6"
+dipendenze=$(dpkg-deb -f "${deb[0]}" Depends)
+grep -q libc6 <<<"$dipendenze" || manca "the .deb does not depend on libc6"
 
 [ "$fallito" -eq 0 ] && echo "install tree and .deb: ok"
 exit "$fallito"
