@@ -9,6 +9,13 @@ void impostaTitolo(const char* comando);
 // di Windows, sfondo e testo (1 blu, f bianco brillante).
 void impostaColori(const char* comando);
 
+// Scrive la domanda senza andare a capo e la mostra prima che il programma aspetti la
+// risposta; se il programma e' fermato mentre aspetta, alla ripresa la riscrive.
+void scriviDomanda(const char* domanda);
+
+// La risposta e' stata letta, accettata o no: la domanda non si riscrive piu'.
+void rispostaLetta(bool accettata);
+
 // "PAUSE": scrive l'invito a premere un tasto e ne aspetta uno.
 void pausa();
 

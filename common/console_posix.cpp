@@ -5,12 +5,24 @@
 //   ESC ] 2 ; <t> BEL   il titolo della finestra diventa <t>
 //   ESC [ 23 ; 0 t      riprende dalla pila il titolo salvato
 //   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97); non se NO_COLOR e' impostata
+//   ESC [ J             cancella dal cursore alla fine dello schermo nei colori correnti: dopo i
+//                       colori la finestra si tinge fino in fondo, dopo ESC [ 0 m torna pulita
 //   ESC [ 0 m           i colori predefiniti del terminale
-// Nella pausa, se lo standard input e' un terminale, modo canonico ed eco sono spenti.
+// Il titolo non si tocca sotto GNU screen (STY, e TERM che comincia per "screen"): non ha la
+// pila, e non si potrebbe rimettere. Nella pausa, se lo standard input e' un terminale, modo
+// canonico ed eco sono spenti.
 //
-// Ogni fine rimette il terminale com'era: l'uscita normale, e SIGINT, SIGTERM, SIGHUP e SIGQUIT,
-// dopo i quali il programma finisce per lo stesso segnale. Ctrl-Z rimette tutto a posto prima di
-// fermarsi e alla ripresa riveste la finestra e torna ad aspettare il tasto.
+// La finestra si veste solo quando il programma e' in primo piano sul terminale. La vestizione e
+// la domanda partono insieme con una scrittura, e sono sul terminale prima che un gestore possa
+// toglierle. Alla fine i colori tornano quelli del terminale prima dell'ultimo a capo, poi il
+// resto dello schermo si pulisce.
+//
+// Segnali, tutti qui sotto in "Gestori":
+//   SIGINT, SIGTERM, SIGHUP, SIGQUIT   rimettono il terminale e finiscono per lo stesso segnale;
+//   SIGTSTP, SIGTTIN, SIGTTOU           rimettono il terminale e fermano il programma; alla ripresa
+//                                       in primo piano rivestono la finestra e riscrivono la
+//                                       domanda o l'invito; in secondo piano non toccano nulla.
+// Un segnale ignorato da chi ha avviato il programma resta ignorato.
 #include "console.h"
 
 #include <cerrno>
@@ -27,16 +39,28 @@ namespace {
 constexpr char invito[] = "Premere un tasto per continuare . . . ";
 constexpr char salvaTitolo[] = "\033[22;0t";
 constexpr char riprendiTitolo[] = "\033[23;0t";
+constexpr char pulisciSotto[] = "\033[J";
 constexpr char coloriPredefiniti[] = "\033[0m";
+constexpr char svesti[] = "\033[0m\033[J";
 constexpr int segnaliDiFine[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int segnaliDiFermata[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// Cio' che e' cambiato nel terminale: lo leggono anche i gestori dei segnali.
-volatile std::sig_atomic_t titoloCambiato = 0;
-volatile std::sig_atomic_t coloriCambiati = 0;
-volatile std::sig_atomic_t modiCambiati = 0;
-volatile std::sig_atomic_t invitoDaRifare = 0;  // in pausa, su un terminale
+enum Fase : int {
+    nessuna,
+    inScrittura,  // la domanda o l'invito sta andando sul terminale
+    inAttesa      // la domanda o l'invito e' sullo schermo e il programma aspetta
+};
 
-// Le sequenze gia' scritte e i modi, per rifarle alla ripresa dopo Ctrl-Z.
+// Lo stato che leggono anche i gestori: cio' che il programma vuole, cio' che e' sul terminale.
+volatile std::sig_atomic_t titoloVoluto = 0;
+volatile std::sig_atomic_t coloriVoluti = 0;
+volatile std::sig_atomic_t modiVoluti = 0;
+volatile std::sig_atomic_t titoloMesso = 0;
+volatile std::sig_atomic_t coloriMessi = 0;
+volatile std::sig_atomic_t modiMessi = 0;
+volatile std::sig_atomic_t fase = nessuna;
+volatile std::sig_atomic_t uscitaTerminale = 0;  // lo standard output e' un terminale
+const char* volatile testoInAttesa = nullptr;    // la domanda o l'invito, da riscrivere
 char sequenzaTitolo[256];
 std::size_t lungTitolo = 0;
 char sequenzaColori[16];
@@ -64,29 +88,101 @@ void scrivi(const char (&testo)[N])
     scrivi(testo, N - 1);
 }
 
-// Annulla ogni cambiamento; solo chiamate sicure nei gestori dei segnali.
-void annulla()
+// Raccoglie piu' sequenze in una scrittura sola; sicura nei gestori.
+class Raccolta {
+public:
+    void aggiungi(const char* testo, std::size_t lung)
+    {
+        if (lung_ + lung > sizeof testo_) {
+            svuota();
+            if (lung > sizeof testo_) {
+                scrivi(testo, lung);
+                return;
+            }
+        }
+        std::memcpy(testo_ + lung_, testo, lung);
+        lung_ += lung;
+    }
+    void aggiungi(const char* testo) { aggiungi(testo, std::strlen(testo)); }
+    void svuota()
+    {
+        scrivi(testo_, lung_);
+        lung_ = 0;
+    }
+
+private:
+    char testo_[512];
+    std::size_t lung_ = 0;
+};
+
+// Il terminale e' del programma: nessun altro gruppo di processi e' in primo piano.
+bool inPrimoPiano(int fd)
 {
-    if (modiCambiati)
-        tcsetattr(STDIN_FILENO, TCSANOW, &modiSalvati);
-    if (coloriCambiati)
-        scrivi(coloriPredefiniti);
-    if (titoloCambiato)
-        scrivi(riprendiTitolo);
+    const pid_t gruppo = tcgetpgrp(fd);
+    return gruppo < 0 || gruppo == getpgrp();
 }
 
+bool daVestire() { return (titoloVoluto && !titoloMesso) || (coloriVoluti && !coloriMessi); }
+
+// Toglie ogni cambiamento dal terminale, se e' ancora del programma: passato a un altro gruppo
+// di processi, quello che c'e' non e' piu' suo. Sicura nei gestori.
+void spoglia()
+{
+    if (modiMessi && inPrimoPiano(STDIN_FILENO))
+        tcsetattr(STDIN_FILENO, TCSANOW, &modiSalvati);
+    modiMessi = 0;
+    if (inPrimoPiano(STDOUT_FILENO)) {
+        Raccolta raccolta;
+        if (coloriMessi)
+            raccolta.aggiungi(svesti);
+        if (titoloMesso)
+            raccolta.aggiungi(riprendiTitolo);
+        raccolta.svuota();
+    }
+    coloriMessi = 0;
+    titoloMesso = 0;
+}
+
+// Rimette cio' che il programma vuole, se il terminale e' suo; sicura nei gestori.
 void rifai()
 {
-    if (titoloCambiato) {
+    if (!inPrimoPiano(STDOUT_FILENO))
+        return;
+    Raccolta raccolta;
+    if (titoloVoluto && !titoloMesso) {
+        // Il titolo va sulla pila prima che un gestore lo possa riprendere.
         scrivi(salvaTitolo);
-        scrivi(sequenzaTitolo, lungTitolo);
+        tcdrain(STDOUT_FILENO);
+        titoloMesso = 1;
+        raccolta.aggiungi(sequenzaTitolo, lungTitolo);
     }
-    if (coloriCambiati)
-        scrivi(sequenzaColori, lungColori);
-    if (invitoDaRifare)
-        scrivi(invito);
-    if (modiCambiati)
+    if (coloriVoluti && !coloriMessi) {
+        raccolta.aggiungi(sequenzaColori, lungColori);
+        raccolta.aggiungi(pulisciSotto);
+        coloriMessi = 1;
+    }
+    if (fase == inAttesa && uscitaTerminale && testoInAttesa != nullptr)
+        raccolta.aggiungi(testoInAttesa);
+    raccolta.svuota();
+    if (modiVoluti && !modiMessi && inPrimoPiano(STDIN_FILENO)) {
+        // TCSAFLUSH: cio' che e' stato battuto a programma fermo non conta.
+        modiMessi = 1;
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa);
+    }
+}
+
+// ---- Gestori ----
+
+void insiemeDeiSegnali(sigset_t& insieme, bool anchePrimoPiano)
+{
+    sigemptyset(&insieme);
+    for (const int s : segnaliDiFine)
+        sigaddset(&insieme, s);
+    sigaddset(&insieme, SIGTSTP);
+    if (anchePrimoPiano) {
+        sigaddset(&insieme, SIGTTIN);
+        sigaddset(&insieme, SIGTTOU);
+    }
 }
 
 void sblocca(int segnale)
@@ -101,11 +197,8 @@ void installa(int segnale, void (*gestore)(int))
 {
     struct sigaction azione {};
     azione.sa_handler = gestore;
-    // Un gestore alla volta; la lettura interrotta da Ctrl-Z riprende da sola.
-    sigemptyset(&azione.sa_mask);
-    for (const int s : segnaliDiFine)
-        sigaddset(&azione.sa_mask, s);
-    sigaddset(&azione.sa_mask, SIGTSTP);
+    // Un gestore alla volta; la lettura interrotta da una fermata riprende da sola.
+    insiemeDeiSegnali(azione.sa_mask, true);
     azione.sa_flags = SA_RESTART;
     sigaction(segnale, &azione, nullptr);
 }
@@ -120,21 +213,21 @@ void predefinito(int segnale)
 
 void gestoreFine(int segnale)
 {
-    annulla();
+    spoglia();
     predefinito(segnale);
     sblocca(segnale);
     raise(segnale);
 }
 
-void gestoreSospensione(int /*segnale*/)
+void gestoreFermata(int segnale)
 {
     const int errnoSalvato = errno;
-    annulla();
-    predefinito(SIGTSTP);
-    sblocca(SIGTSTP);
-    raise(SIGTSTP);
-    // Ripresi dopo SIGCONT.
-    installa(SIGTSTP, gestoreSospensione);
+    spoglia();
+    predefinito(segnale);
+    sblocca(segnale);
+    raise(segnale);
+    // Ripresi dopo SIGCONT, forse in secondo piano.
+    installa(segnale, gestoreFermata);
     rifai();
     errno = errnoSalvato;
 }
@@ -156,20 +249,20 @@ void proteggi()
     for (const int s : segnaliDiFine)
         if (!ignorato(s))
             installa(s, gestoreFine);
-    if (!ignorato(SIGTSTP))
-        installa(SIGTSTP, gestoreSospensione);
+    for (const int s : segnaliDiFermata)
+        if (!ignorato(s))
+            installa(s, gestoreFermata);
 }
 
 // Tiene fermi i segnali mentre lo stato cambia, cosi' i gestori lo vedono sempre intero.
+// SIGTTIN e SIGTTOU passano: li manda il terminale stesso al programma in secondo piano che
+// lo usa, e il loro gestore lo ferma finche' non torna in primo piano.
 class SegnaliFermi {
 public:
     SegnaliFermi()
     {
         sigset_t insieme;
-        sigemptyset(&insieme);
-        for (const int s : segnaliDiFine)
-            sigaddset(&insieme, s);
-        sigaddset(&insieme, SIGTSTP);
+        insiemeDeiSegnali(insieme, false);
         sigprocmask(SIG_BLOCK, &insieme, &prima_);
     }
     ~SegnaliFermi() { sigprocmask(SIG_SETMASK, &prima_, nullptr); }
@@ -180,12 +273,21 @@ private:
     sigset_t prima_{};
 };
 
+// ---- I comandi ----
+
 bool terminaleVestibile()
 {
     if (isatty(STDOUT_FILENO) != 1)
         return false;
     const char* term = std::getenv("TERM");
     return term == nullptr || std::strcmp(term, "dumb") != 0;
+}
+
+bool sottoScreen()
+{
+    const char* term = std::getenv("TERM");
+    return std::getenv("STY") != nullptr && term != nullptr &&
+           std::strncmp(term, "screen", 6) == 0;
 }
 
 // Il resto del comando dopo il suo nome, o nullptr se e' un altro comando.
@@ -216,6 +318,44 @@ int codiceSgr(int colore, int base, int baseBrillante)
     return (colore < 8 ? base : baseBrillante) + ansi[colore % 8];
 }
 
+// Scrive la domanda o l'invito e lo mostra subito: sul terminale in primo piano, insieme alla
+// vestizione ancora da fare, in una scrittura sola.
+void mostra(const char* testo)
+{
+    std::fflush(stdout);
+    uscitaTerminale = isatty(STDOUT_FILENO) == 1;
+    if (uscitaTerminale)
+        proteggi();
+    const SegnaliFermi fermi;
+    testoInAttesa = testo;
+    if (daVestire() && inPrimoPiano(STDOUT_FILENO)) {
+        const bool titolo = titoloVoluto && !titoloMesso;
+        const bool colori = coloriVoluti && !coloriMessi;
+        if (titolo) {
+            std::fputs(salvaTitolo, stdout);
+            std::fwrite(sequenzaTitolo, 1, lungTitolo, stdout);
+        }
+        if (colori) {
+            std::fwrite(sequenzaColori, 1, lungColori, stdout);
+            std::fputs(pulisciSotto, stdout);
+        }
+        std::fputs(testo, stdout);
+        std::fflush(stdout);
+        // Sul terminale prima che un gestore possa riprendere il titolo.
+        tcdrain(STDOUT_FILENO);
+        if (titolo)
+            titoloMesso = 1;
+        if (colori)
+            coloriMessi = 1;
+    } else {
+        // In secondo piano la scrittura puo' fermare il programma: alla ripresa la finisce lei.
+        fase = inScrittura;
+        std::fputs(testo, stdout);
+        std::fflush(stdout);
+    }
+    fase = inAttesa;
+}
+
 void aspettaTasto()
 {
     termios attuali{};
@@ -229,21 +369,30 @@ void aspettaTasto()
         modiPausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         modiPausa.c_cc[VMIN] = 1;
         modiPausa.c_cc[VTIME] = 0;
-        // TCSAFLUSH scarta cio' che e' stato battuto prima dell'invito.
-        if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa) != 0)
+        modiVoluti = 1;
+        modiMessi = 1;
+        // TCSAFLUSH scarta cio' che e' stato battuto prima dell'invito. In secondo piano il
+        // terminale ferma il programma (SIGTTOU) e il cambio si fa alla ripresa.
+        int esito = 0;
+        while ((esito = tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa)) != 0 && errno == EINTR) {
+        }
+        if (esito != 0) {
+            modiVoluti = 0;
+            modiMessi = 0;
             return;
-        modiCambiati = 1;
-        invitoDaRifare = isatty(STDOUT_FILENO) == 1;
+        }
     }
     unsigned char tasto = 0;
     while (read(STDIN_FILENO, &tasto, 1) < 0 && errno == EINTR) {
     }
-    // I byte restanti di un tasto come le frecce non devono arrivare alla shell.
-    tcflush(STDIN_FILENO, TCIFLUSH);
     const SegnaliFermi fermi;
-    tcsetattr(STDIN_FILENO, TCSANOW, &modiSalvati);
-    modiCambiati = 0;
-    invitoDaRifare = 0;
+    modiVoluti = 0;
+    if (modiMessi) {
+        // I byte restanti di un tasto come le frecce non devono arrivare alla shell.
+        tcflush(STDIN_FILENO, TCIFLUSH);
+        tcsetattr(STDIN_FILENO, TCSANOW, &modiSalvati);
+    }
+    modiMessi = 0;
 }
 
 }  // namespace
@@ -251,20 +400,16 @@ void aspettaTasto()
 void impostaTitolo(const char* comando)
 {
     const char* titolo = argomento(comando, "TITLE ");
-    if (titolo == nullptr || !terminaleVestibile())
+    if (titolo == nullptr || !terminaleVestibile() || sottoScreen())
         return;
-    std::fflush(stdout);
-    proteggi();
     const SegnaliFermi fermi;
+    if (titoloMesso)
+        return;  // un titolo solo per esecuzione: uno solo va ripreso
     const int lung = std::snprintf(sequenzaTitolo, sizeof sequenzaTitolo, "\033]2;%s\a", titolo);
     if (lung < 0 || static_cast<std::size_t>(lung) >= sizeof sequenzaTitolo)
         return;
     lungTitolo = static_cast<std::size_t>(lung);
-    // Il titolo di prima va salvato una volta sola: uno solo verra' ripreso.
-    if (!titoloCambiato)
-        scrivi(salvaTitolo);
-    scrivi(sequenzaTitolo, lungTitolo);
-    titoloCambiato = 1;
+    titoloVoluto = 1;
 }
 
 void impostaColori(const char* comando)
@@ -282,34 +427,59 @@ void impostaColori(const char* comando)
     const char* noColor = std::getenv("NO_COLOR");
     if (noColor != nullptr && noColor[0] != '\0')
         return;
-    std::fflush(stdout);
-    proteggi();
     const SegnaliFermi fermi;
+    if (coloriMessi)
+        return;
     const int lung = std::snprintf(sequenzaColori, sizeof sequenzaColori, "\033[%d;%dm",
                                    codiceSgr(sfondo, 40, 100), codiceSgr(testo, 30, 90));
     if (lung < 0 || static_cast<std::size_t>(lung) >= sizeof sequenzaColori)
         return;
     lungColori = static_cast<std::size_t>(lung);
-    scrivi(sequenzaColori, lungColori);
-    coloriCambiati = 1;
+    coloriVoluti = 1;
+}
+
+void scriviDomanda(const char* domanda) { mostra(domanda); }
+
+void rispostaLetta(bool accettata)
+{
+    {
+        const SegnaliFermi fermi;
+        fase = nessuna;
+        testoInAttesa = nullptr;
+    }
+    // Ctrl-D sulla riga della domanda: il rifiuto comincia a capo.
+    if (!accettata && std::feof(stdin) && isatty(STDIN_FILENO) == 1 &&
+        isatty(STDOUT_FILENO) == 1)
+        std::fputs("\n", stdout);
 }
 
 void pausa()
 {
-    std::printf("%s", invito);
-    std::fflush(stdout);
+    mostra(invito);
     if (isatty(STDIN_FILENO) == 1)
         aspettaTasto();
-    std::printf("\n");
+    const SegnaliFermi fermi;
+    fase = nessuna;
+    testoInAttesa = nullptr;
+    // I colori finiscono prima dell'ultimo a capo; sotto, lo schermo torna del terminale.
+    if (coloriMessi) {
+        std::fputs(coloriPredefiniti, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(pulisciSotto, stdout);
+    } else {
+        std::fputs("\n", stdout);
+    }
     std::fflush(stdout);
+    coloriMessi = 0;
+    coloriVoluti = 0;
 }
 
 void ripristinaConsole()
 {
     const SegnaliFermi fermi;
-    annulla();
-    titoloCambiato = 0;
-    coloriCambiati = 0;
-    modiCambiati = 0;
-    invitoDaRifare = 0;
+    titoloVoluto = 0;
+    coloriVoluti = 0;
+    modiVoluti = 0;
+    fase = nessuna;
+    spoglia();
 }

@@ -20,5 +20,14 @@ void impostaTitolo(const char* comando) { esegui(comando); }
 void impostaColori(const char* comando) { esegui(comando); }
 void pausa() { esegui("PAUSE"); }
 
+void scriviDomanda(const char* domanda)
+{
+    std::printf("%s", domanda);
+    std::fflush(stdout);
+}
+
+// La console fa da se' l'eco della riga: dopo la risposta si e' gia' a capo.
+void rispostaLetta(bool /*accettata*/) {}
+
 // La finestra e' della console: l'interprete non lascia nulla da rimettere a posto.
 void ripristinaConsole() {}

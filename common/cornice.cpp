@@ -4,10 +4,20 @@
 
 #include "console.h"
 
-void chiedi(const char* domanda)
+Lettura chiediIntero(const char* domanda, std::int32_t& stipendio)
 {
-    std::printf("%s", domanda);
-    std::fflush(stdout);
+    scriviDomanda(domanda);
+    const Lettura esito = leggiIntero(stdin, stipendio);
+    rispostaLetta(esito == Lettura::riuscita);
+    return esito;
+}
+
+Lettura chiediDecimale(const char* domanda, double& stipendio)
+{
+    scriviDomanda(domanda);
+    const Lettura esito = leggiDecimale(stdin, stipendio);
+    rispostaLetta(esito == Lettura::riuscita);
+    return esito;
 }
 
 int rifiuta(const char* programma, const char* motivo)

@@ -1,6 +1,10 @@
 // La cornice di un'esecuzione: la domanda, il rifiuto di una risposta, la fine.
 #pragma once
 
+#include <cstdint>
+
+#include "lettura.h"
+
 // Gli stati di uscita dei programmi.
 enum StatoUscita : int {
     uscitaRiuscita = 0,   // la cifra e' stata suddivisa
@@ -8,8 +12,9 @@ enum StatoUscita : int {
     uscitaNonScritta = 2  // lo standard output non si e' potuto scrivere
 };
 
-// Scrive la domanda senza andare a capo e la mostra prima che il programma aspetti.
-void chiedi(const char* domanda);
+// Scrive la domanda senza andare a capo, la mostra, e legge la risposta.
+Lettura chiediIntero(const char* domanda, std::int32_t& stipendio);
+Lettura chiediDecimale(const char* domanda, double& stipendio);
 
 // Spiega su standard error perche' la risposta non va, fa la pausa perche'
 // il messaggio si possa leggere, e termina con uscitaRifiutata.

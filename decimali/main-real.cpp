@@ -22,9 +22,8 @@ int main()
     impostaTitolo("TITLE SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)");
     impostaColori("COLOR 1f");
 
-    chiedi("Inserisci la cifra da suddividere : ");
     double stipendio = 0;
-    switch (leggiDecimale(stdin, stipendio)) {
+    switch (chiediDecimale("Inserisci la cifra da suddividere : ", stipendio)) {
     case Lettura::riuscita:
         break;
     case Lettura::nonNumero:

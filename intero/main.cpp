@@ -18,9 +18,8 @@ int main()
     impostaTitolo("TITLE SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)");
     impostaColori("COLOR f1");
 
-    chiedi("Dammi lo stipendio   : ");
     std::int32_t stipendio = 0;
-    switch (leggiIntero(stdin, stipendio)) {
+    switch (chiediIntero("Dammi lo stipendio   : ", stipendio)) {
     case Lettura::riuscita:
         break;
     case Lettura::nonNumero:

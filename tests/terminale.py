@@ -29,7 +29,11 @@ ESC = b"\x1b"
 SALVA_TITOLO = ESC + b"[22;0t"
 RIPRENDI_TITOLO = ESC + b"[23;0t"
 COLORI_PREDEFINITI = ESC + b"[0m"
-RIPRISTINO = COLORI_PREDEFINITI + RIPRENDI_TITOLO
+PULISCI_SOTTO = ESC + b"[J"
+# A signal or a stop: colours back to the terminal's, the rest of the screen cleaned, title popped.
+RIPRISTINO = COLORI_PREDEFINITI + PULISCI_SOTTO + RIPRENDI_TITOLO
+# After the key: the colours end before the last line break, and the screen below is cleaned.
+FINE = COLORI_PREDEFINITI + b"\r\n" + PULISCI_SOTTO + RIPRENDI_TITOLO
 INVITO = b"Premere un tasto per continuare . . . "
 
 PROGRAMMI = {}  # filled from the command line
@@ -54,7 +58,8 @@ DECIMALI = {
 
 def vestizione(programma):
     """What the terminal receives before the question."""
-    return SALVA_TITOLO + ESC + b"]2;" + programma["titolo"] + b"\x07" + programma["colori"]
+    return (SALVA_TITOLO + ESC + b"]2;" + programma["titolo"] + b"\x07" + programma["colori"]
+            + PULISCI_SOTTO)
 
 
 class Sessione:
@@ -216,7 +221,7 @@ class ProvaTerminale(unittest.TestCase):
         """After the end: modes as they were, colours reset, title popped, nothing else changed."""
         self.assertEqual(sessione.modi(), sessione.modi_iniziali)
         finale = sessione.leggi_tutto()[dopo:]
-        self.assertTrue(finale.endswith(RIPRISTINO), finale)
+        self.assertTrue(finale.endswith(RIPRISTINO) or finale.endswith(FINE), finale)
         self.assertEqual(sessione.letto.count(SALVA_TITOLO), sessione.letto.count(RIPRENDI_TITOLO))
 
     def test_fine_normale(self):
@@ -234,7 +239,7 @@ class ProvaTerminale(unittest.TestCase):
                 sessione.scrivi(b"x")
                 self.assertEqual(sessione.stato(), "fine 0")
                 # The key is not shown: one line break, then the terminal put back.
-                self.assertEqual(sessione.leggi_tutto()[dopo:], b"\r\n" + RIPRISTINO)
+                self.assertEqual(sessione.leggi_tutto()[dopo:], FINE)
                 self.controlla_ripristino(sessione, dopo)
 
     def test_tasti_battuti_prima_della_pausa_non_contano(self):
@@ -302,7 +307,7 @@ class ProvaTerminale(unittest.TestCase):
         self.assertTrue(sessione.nessuno_stato(0.3))
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
-        self.assertEqual(sessione.leggi_tutto()[dopo:], b"\r\n" + RIPRISTINO)
+        self.assertEqual(sessione.leggi_tutto()[dopo:], FINE)
         self.controlla_ripristino(sessione, dopo)
 
     def test_ctrl_z_alla_domanda(self):
@@ -313,8 +318,8 @@ class ProvaTerminale(unittest.TestCase):
         dopo = sessione.aspetta(RIPRISTINO, dopo)
         os.kill(sessione.pid, signal.SIGCONT)
         self.assertEqual(sessione.stato(), "ripreso")
-        dopo = sessione.aspetta(vestizione(INTERO), dopo)
-        # The question is still open: the answer typed now is read.
+        # Dressed again, and the question again: the answer typed now is read.
+        dopo = sessione.aspetta(vestizione(INTERO) + INTERO["domanda"], dopo)
         sessione.scrivi(b"7\r")
         sessione.aspetta(INTERO["intestazione"], dopo)
         dopo = sessione.in_pausa()
