@@ -65,17 +65,18 @@ def vestizione(programma):
 class Sessione:
     """One run of a program on a new pseudo-terminal, under a minimal job-control shell."""
 
-    def __init__(self, programma, ambiente_extra=None, file_uscita=None):
+    def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=()):
         self.master, self.slave = os.openpty()
         self.modi_iniziali = termios.tcgetattr(self.slave)
         self.letto = b""
         ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
         ambiente.update(ambiente_extra or {})
+        ambiente = {nome: valore for nome, valore in ambiente.items() if valore is not None}
         percorso = PROGRAMMI[programma["nome"]]
         lettura, scrittura = os.pipe()
         shell = os.fork()
         if shell == 0:
-            self._shell(percorso, ambiente, scrittura, lettura, file_uscita)
+            self._shell(percorso, ambiente, scrittura, lettura, file_uscita, ignorati)
         os.close(scrittura)
         self.shell = shell
         self.stati = os.fdopen(lettura, "rb", buffering=0)
@@ -84,7 +85,7 @@ class Sessione:
         assert riga.startswith("pid "), riga
         self.pid = int(riga.split()[1])
 
-    def _shell(self, percorso, ambiente, scrittura, lettura, file_uscita):
+    def _shell(self, percorso, ambiente, scrittura, lettura, file_uscita, ignorati):
         # Child process: becomes a session leader with the terminal, starts the job, reports.
         try:
             os.close(self.master)
@@ -92,11 +93,16 @@ class Sessione:
             os.setsid()
             fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
             signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+            # The terminal's hangup goes to the session leader: this shell stays to report.
+            signal.signal(signal.SIGHUP, signal.SIG_IGN)
             figlio = os.fork()
             if figlio == 0:
                 os.setpgid(0, 0)
                 os.tcsetpgrp(self.slave, os.getpid())
                 signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+                signal.signal(signal.SIGHUP, signal.SIG_DFL)
+                for segnale in ignorati:  # as nohup does
+                    signal.signal(segnale, signal.SIG_IGN)
                 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
                 for fd in (0, 1, 2):
                     os.dup2(self.slave, fd)
@@ -207,13 +213,24 @@ class Sessione:
         except ChildProcessError:
             pass
         self.stati.close()
-        os.close(self.master)
+        if self.master is not None:
+            os.close(self.master)
         os.close(self.slave)
+
+    def riaggancia(self):
+        """The terminal goes away: its master side is closed."""
+        os.close(self.master)
+        self.master = None
+
+
+def leggi_file(percorso):
+    with open(percorso, "rb") as f:
+        return f.read()
 
 
 class ProvaTerminale(unittest.TestCase):
-    def sessione(self, programma, ambiente_extra=None, file_uscita=None):
-        sessione = Sessione(programma, ambiente_extra, file_uscita)
+    def sessione(self, programma, ambiente_extra=None, file_uscita=None, ignorati=()):
+        sessione = Sessione(programma, ambiente_extra, file_uscita, ignorati)
         self.addCleanup(sessione.chiudi)
         return sessione
 
@@ -371,6 +388,125 @@ class ProvaTerminale(unittest.TestCase):
                 self.assertEqual(finale[dopo:], b"\r\n" + (RIPRENDI_TITOLO if vestito else b""))
                 self.assertNotIn(b"\x1b[0m", finale)
                 self.assertEqual(finale.count(ESC), 3 if vestito else 0)
+
+    def test_domanda_nel_file_prima_di_aspettare(self):
+        # Standard output a file, standard input the terminal: the question is in the file
+        # before the program waits for the answer.
+        with tempfile.TemporaryDirectory() as cartella:
+            percorso = os.path.join(cartella, "uscita")
+            sessione = self.sessione(DECIMALI, file_uscita=percorso)
+            limite = time.monotonic() + ATTESA
+            while not os.path.exists(percorso) or leggi_file(percorso) != DECIMALI["domanda"]:
+                self.assertLess(time.monotonic(), limite, "the question is not in the file")
+                time.sleep(0.01)
+            sessione.scrivi(b"1\r")
+            sessione.aspetta_modi(lambda m: not m[3] & termios.ICANON)
+            sessione.scrivi(b"x")
+            self.assertEqual(sessione.stato(), "fine 0")
+
+    def test_seconda_fermata(self):
+        # Each Ctrl-Z restores the terminal, not only the first; each fg dresses it again.
+        sessione = self.sessione(INTERO)
+        sessione.aspetta(INTERO["domanda"])
+        sessione.scrivi(b"388\r")
+        dopo = sessione.in_pausa()
+        for volta in (1, 2):
+            with self.subTest(volta=volta):
+                sessione.scrivi(b"\x1a")
+                self.assertEqual(sessione.stato(), "fermo")
+                self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+                dopo = sessione.aspetta(RIPRISTINO, dopo)
+                os.kill(sessione.pid, signal.SIGCONT)
+                self.assertEqual(sessione.stato(), "ripreso")
+                dopo = sessione.aspetta(vestizione(INTERO) + INVITO, dopo)
+                sessione.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+        sessione.scrivi(b"x")
+        self.assertEqual(sessione.stato(), "fine 0")
+        self.controlla_ripristino(sessione, dopo)
+
+    def test_tasto_battuto_da_fermo_non_conta(self):
+        sessione = self.sessione(INTERO)
+        sessione.aspetta(INTERO["domanda"])
+        sessione.scrivi(b"388\r")
+        sessione.in_pausa()
+        sessione.scrivi(b"\x1a")
+        self.assertEqual(sessione.stato(), "fermo")
+        sessione.scrivi(b"k")  # typed while the program is stopped
+        os.kill(sessione.pid, signal.SIGCONT)
+        self.assertEqual(sessione.stato(), "ripreso")
+        sessione.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+        self.assertTrue(sessione.nessuno_stato(0.5), "a key typed while stopped ended the pause")
+        sessione.scrivi(b"x")
+        self.assertEqual(sessione.stato(), "fine 0")
+
+    def test_segnale_ignorato_dal_genitore(self):
+        # Started as nohup starts it: SIGHUP stays ignored, at the question and at the pause.
+        sessione = self.sessione(INTERO, ignorati=(signal.SIGHUP,))
+        sessione.aspetta(INTERO["domanda"])
+        os.kill(sessione.pid, signal.SIGHUP)
+        self.assertTrue(sessione.nessuno_stato(0.3), "SIGHUP ended the program at the question")
+        sessione.scrivi(b"388\r")
+        dopo = sessione.in_pausa()
+        os.kill(sessione.pid, signal.SIGHUP)
+        self.assertTrue(sessione.nessuno_stato(0.3), "SIGHUP ended the program at the pause")
+        sessione.scrivi(b"x")
+        self.assertEqual(sessione.stato(), "fine 0")
+        self.controlla_ripristino(sessione, dopo)
+
+    def test_terminale_che_se_ne_va_alla_pausa(self):
+        # The terminal hangs up: the program ends at once, without spinning on failed writes.
+        sessione = self.sessione(DECIMALI)
+        sessione.aspetta(DECIMALI["domanda"])
+        sessione.scrivi(b"12.34\r")
+        sessione.in_pausa()
+        inizio = time.monotonic()
+        sessione.riaggancia()
+        stato = sessione.stato(attesa=2.0)
+        self.assertTrue(stato.startswith("fine "), stato)
+        self.assertNotEqual(stato, "fine 0", "a run that could not write its end reported success")
+        self.assertLess(time.monotonic() - inizio, 2.0)
+
+    def test_vestizione_secondo_l_ambiente(self):
+        casi = [
+            # name, environment, colours expected (NO_COLOR set: see above)
+            ("TERM unset", {"TERM": None}, True),
+            ("NO_COLOR empty", {"NO_COLOR": ""}, True),
+        ]
+        for nome, ambiente, colori in casi:
+            with self.subTest(nome):
+                sessione = self.sessione(INTERO, ambiente)
+                dopo = sessione.aspetta(INTERO["domanda"])
+                vestito = (SALVA_TITOLO + ESC + b"]2;" + INTERO["titolo"] + b"\x07"
+                           + (INTERO["colori"] + PULISCI_SOTTO if colori else b""))
+                self.assertEqual(sessione.letto[:dopo], vestito + INTERO["domanda"])
+                sessione.scrivi(b"388\r")
+                dopo = sessione.in_pausa()
+                sessione.scrivi(b"x")
+                self.assertEqual(sessione.stato(), "fine 0")
+                self.controlla_ripristino(sessione, dopo)
+
+    def test_titolo_sotto_gnu_screen(self):
+        # GNU screen has no title stack: the title is left alone, the colours are set.
+        casi = [
+            ("screen", {"STY": "1.pts-0.host", "TERM": "screen"}, False),
+            ("screen.xterm-256color", {"STY": "1.pts-0.host", "TERM": "screen.xterm-256color"},
+             False),
+            ("TERM screen without STY", {"TERM": "screen"}, True),
+        ]
+        for nome, ambiente, titolo in casi:
+            with self.subTest(nome):
+                sessione = self.sessione(INTERO, ambiente)
+                dopo = sessione.aspetta(INTERO["domanda"])
+                atteso = INTERO["colori"] + PULISCI_SOTTO + INTERO["domanda"]
+                if titolo:
+                    atteso = vestizione(INTERO) + INTERO["domanda"]
+                self.assertEqual(sessione.letto[:dopo], atteso)
+                sessione.scrivi(b"388\r")
+                dopo = sessione.in_pausa()
+                sessione.scrivi(b"x")
+                self.assertEqual(sessione.stato(), "fine 0")
+                finale = sessione.leggi_tutto()[dopo:]
+                self.assertEqual(finale, FINE if titolo else FINE[:-len(RIPRENDI_TITOLO)])
 
 
 def main():
