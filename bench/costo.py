@@ -8,10 +8,13 @@ standard input and output not a terminal, in an empty environment. Measured:
 - instructions of the whole process, loader included (callgrind; the counts
   repeat exactly for the same binaries and input);
 - heap allocations (memcheck's heap summary);
-- child processes started (strace).
+- child processes started (strace);
+- the time from the start to the question on a pseudo-terminal, where the
+  program dresses the window and the floor does not: the best of many runs
+  of the two, taken in turns.
 
-Budgets: at most 1.10 times the floor's instructions, no heap allocation
-beyond the floor's, no child process. Prints one line per program and exits
+Budgets: at most 1.10 times the floor's instructions and time to the question,
+no heap allocation beyond the floor's, no child process. Prints one line per program and exits
 non-zero when a budget is exceeded.
 
     costo.py --intero P --decimali P --pavimento-intero P --pavimento-decimali P
@@ -20,12 +23,17 @@ non-zero when a budget is exceeded.
 import argparse
 import os
 import re
+import select
 import subprocess
 import sys
 import tempfile
+import time
 
 LIMITE_ISTRUZIONI = 1.10
+LIMITE_TEMPO = 1.10
 RISPOSTE = {"intero": b"388\n", "decimali": b"12.34\n"}
+DOMANDE = {"intero": b"Dammi lo stipendio   : ", "decimali": b"Inserisci la cifra da suddividere : "}
+VOLTE_TEMPO = 300
 
 
 def esegui_sotto(strumento, programma, risposta):
@@ -60,6 +68,35 @@ def processi_figli(programma, risposta):
     return len(chiamate) - 1  # the program's own execve
 
 
+def tempo_alla_domanda(programma, domanda):
+    """Seconds from the start to the question on the master side of a new pseudo-terminal."""
+    master, slave = os.openpty()
+    inizio = time.perf_counter()
+    processo = subprocess.Popen([programma], stdin=slave, stdout=slave, stderr=slave,
+                                env={"TERM": "xterm-256color"}, start_new_session=True)
+    letto = b""
+    try:
+        while domanda not in letto:
+            if not select.select([master], [], [], 10)[0]:
+                raise RuntimeError(f"{programma} did not ask its question")
+            letto += os.read(master, 4096)
+        return time.perf_counter() - inizio
+    finally:
+        processo.kill()
+        processo.wait()
+        os.close(master)
+        os.close(slave)
+
+
+def tempi_alla_domanda(programma, pavimento, domanda):
+    """The best time of each over runs taken in turns: the one least disturbed by the machine."""
+    nostri, minimi = [], []
+    for _ in range(VOLTE_TEMPO):
+        nostri.append(tempo_alla_domanda(programma, domanda))
+        minimi.append(tempo_alla_domanda(pavimento, domanda))
+    return min(nostri), min(minimi)
+
+
 def main():
     argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for nome in ("intero", "decimali", "pavimento-intero", "pavimento-decimali"):
@@ -74,12 +111,18 @@ def main():
         nostre, minime = istruzioni(programma, risposta), istruzioni(pavimento, risposta)
         heap, heap_minimo = allocazioni(programma, risposta), allocazioni(pavimento, risposta)
         figli = processi_figli(programma, risposta)
+        tempo, tempo_minimo = tempi_alla_domanda(programma, pavimento, DOMANDE[nome])
         rapporto = nostre / minime
+        rapporto_tempo = tempo / tempo_minimo
         print(f"tagli-{nome}: {rapporto:.3f} x floor instructions ({nostre} vs {minime}), "
-              f"heap allocations {heap} (floor {heap_minimo}), child processes {figli}")
-        if rapporto > LIMITE_ISTRUZIONI or heap > heap_minimo or figli != 0:
-            print(f"tagli-{nome}: over budget (at most {LIMITE_ISTRUZIONI} x floor instructions, "
-                  "no allocation beyond the floor's, no child process)")
+              f"heap allocations {heap} (floor {heap_minimo}), child processes {figli}, "
+              f"{rapporto_tempo:.3f} x floor time to the question on a terminal "
+              f"({tempo * 1e6:.0f} vs {tempo_minimo * 1e6:.0f} us)")
+        if (rapporto > LIMITE_ISTRUZIONI or heap > heap_minimo or figli != 0
+                or rapporto_tempo > LIMITE_TEMPO):
+            print(f"tagli-{nome}: over budget (at most {LIMITE_ISTRUZIONI} x floor instructions "
+                  f"and {LIMITE_TEMPO} x its time to the question, no allocation beyond the "
+                  "floor's, no child process)")
             entro = False
     return 0 if entro else 1
 
