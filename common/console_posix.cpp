@@ -111,7 +111,7 @@ public:
     }
 
 private:
-    char testo_[512];
+    char testo_[512] = {};
     std::size_t lung_ = 0;
 };
 
@@ -286,8 +286,7 @@ bool terminaleVestibile()
 bool sottoScreen()
 {
     const char* term = std::getenv("TERM");
-    return std::getenv("STY") != nullptr && term != nullptr &&
-           std::strncmp(term, "screen", 6) == 0;
+    return std::getenv("STY") != nullptr && term != nullptr && std::strncmp(term, "screen", 6) == 0;
 }
 
 // Il resto del comando dopo il suo nome, o nullptr se e' un altro comando.
@@ -448,8 +447,7 @@ void rispostaLetta(bool accettata)
         testoInAttesa = nullptr;
     }
     // Ctrl-D sulla riga della domanda: il rifiuto comincia a capo.
-    if (!accettata && std::feof(stdin) && isatty(STDIN_FILENO) == 1 &&
-        isatty(STDOUT_FILENO) == 1)
+    if (!accettata && std::feof(stdin) && isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1)
         std::fputs("\n", stdout);
 }
 
