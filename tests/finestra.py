@@ -221,6 +221,33 @@ class ProvaFinestra(unittest.TestCase):
             self.pulita_dal_prompt()
         self.per_entrambi(prova)
 
+    def test_ctrl_z_alla_pausa_poi_bg_poi_fg(self):
+        def prova(programma):
+            dopo = self.shell.lancia(programma)
+            dopo = self.shell.aspetta(programma["domanda"].encode(), dopo)
+            self.shell.scrivi(programma["risposta"] + b"\r")
+            dopo = self.shell.aspetta_pausa(dopo)
+            self.shell.scrivi(b"\x1a")
+            dopo = self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
+            # In the background it may not use the terminal: it stops again, undressed.
+            self.shell.scrivi(b"bg\r")
+            inizio = dopo
+            limite = time.monotonic() + ATTESA
+            while b"Stopped" not in self.shell.letto[inizio:]:
+                self.assertLess(time.monotonic(), limite, "the job did not stop in the background")
+                self.shell.scrivi(b"\r")
+                dopo = self.shell.aspetta_prompt(len(self.shell.letto))
+            self.pulita_dal_prompt()
+            self.assertNotIn(b"\x1b[22;0t", self.shell.letto[inizio:])
+            self.assertNotIn(INVITO.encode(), self.shell.letto[inizio:])
+            self.shell.scrivi(b"fg\r")
+            dopo = self.shell.aspetta_pausa(dopo)
+            self.vestita_da(programma, INVITO)
+            self.shell.scrivi(b"x")
+            self.shell.aspetta_prompt(dopo)
+            self.pulita_dal_prompt()
+        self.per_entrambi(prova)
+
     def test_ctrl_z_alla_domanda_poi_fg(self):
         def prova(programma):
             dopo = self.shell.lancia(programma)
