@@ -8,8 +8,21 @@ namespace {
 // Oltre queste cifre significative conta solo se ne segue una diversa da zero:
 // 800 bastano perche' l'arrotondamento al double sia quello dell'intera riga.
 constexpr int cifreTenute = 800;
-// Un esponente oltre questo valore da' comunque infinito o zero.
-constexpr long esponenteMassimo = 100000;
+// Con al piu' 800 cifre tenute, un esponente oltre questo valore da' comunque infinito o zero.
+constexpr std::int64_t esponenteMassimo = 100000;
+// L'esponente scritto si ferma qui: nessuno spostamento delle posizioni, che vale al piu'
+// quattro volte i caratteri letti, lo puo' compensare, e la somma sta nei 64 bit.
+constexpr std::int64_t esponenteScrittoMassimo = std::int64_t{1} << 61;
+
+// Un programma ha un filo solo: la lettura non ha bisogno del lucchetto dello stream.
+int leggi(std::FILE* ingresso)
+{
+#if defined(_WIN32)
+    return _getc_nolock(ingresso);
+#else
+    return getc_unlocked(ingresso);
+#endif
+}
 
 // Le classi di caratteri della localizzazione "C", l'unica dei programmi, scritte qui
 // perche' costano meno delle chiamate alla libreria.
@@ -25,9 +38,9 @@ bool cifra(int c, bool esadecimale)
 
 int saltaSpazi(std::FILE* ingresso)
 {
-    int c = std::getc(ingresso);
+    int c = leggi(ingresso);
     while (spazio(c))
-        c = std::getc(ingresso);
+        c = leggi(ingresso);
     return c;
 }
 
@@ -35,21 +48,11 @@ int saltaSpazi(std::FILE* ingresso)
 bool seguito(std::FILE* ingresso, const char* resto)
 {
     for (; *resto != '\0'; ++resto) {
-        const int c = std::getc(ingresso);
+        const int c = leggi(ingresso);
         if (minuscola(c) != *resto)
             return false;
     }
     return true;
-}
-
-long aggiungi(long esponente, long passo)
-{
-    const long somma = esponente + passo;
-    if (somma > esponenteMassimo)
-        return esponenteMassimo;
-    if (somma < -esponenteMassimo)
-        return -esponenteMassimo;
-    return somma;
 }
 
 // Le cifre significative di un numero e il suo esponente, tenute in forma breve
@@ -66,7 +69,7 @@ public:
     {
         letta_ = true;
         // Ogni cifra prima del punto sposta l'esponente di una cifra decimale, o di 4 bit.
-        const long scala = esadecimale_ ? 4 : 1;
+        const int scala = esadecimale_ ? 4 : 1;
         if (tenute_ == 0 && d == '0') {
             // Zeri iniziali: prima del punto non contano, dopo spostano l'esponente.
             if (!primaDelPunto)
@@ -83,7 +86,8 @@ public:
         }
     }
 
-    void sposta(long passo) { esponente_ = aggiungi(esponente_, passo); }
+    // Esatto: una riga non ha 2^62 caratteri.
+    void sposta(std::int64_t passo) { esponente_ += passo; }
     bool letta() const { return letta_; }
 
     double valore()
@@ -93,12 +97,18 @@ public:
         if (altreNonZero_)
             testo_[lung_++] = '1';
         testo_[lung_++] = esadecimale_ ? 'p' : 'e';
-        if (esponente_ < 0)
+        // Un limite solo, alla fine, quando spostamento ed esponente scritto sono sommati.
+        std::int64_t esponente = esponente_;
+        if (esponente > esponenteMassimo)
+            esponente = esponenteMassimo;
+        if (esponente < -esponenteMassimo)
+            esponente = -esponenteMassimo;
+        if (esponente < 0)
             testo_[lung_++] = '-';
         // Le cifre dell'esponente, al piu' sei, dalla meno significativa.
         char cifre[8];
         int quante = 0;
-        for (long resto = esponente_ < 0 ? -esponente_ : esponente_; quante == 0 || resto > 0;
+        for (std::int64_t resto = esponente < 0 ? -esponente : esponente; quante == 0 || resto > 0;
              resto /= 10)
             cifre[quante++] = static_cast<char>('0' + resto % 10);
         while (quante > 0)
@@ -113,21 +123,24 @@ private:
     int lung_ = 0;
     int tenute_ = 0;
     bool altreNonZero_ = false;
-    bool letta_ = false;  // almeno una cifra, anche zero
-    long esponente_ = 0;
+    bool letta_ = false;          // almeno una cifra, anche zero
+    std::int64_t esponente_ = 0;  // spostamento delle posizioni piu' esponente scritto
 };
 
 // L'esponente dopo "e" o "p", gia' letta: segno facoltativo e cifre. Senza cifre
 // vale 0, come per la libreria C. c diventa il carattere che lo chiude.
-long leggiEsponente(std::FILE* ingresso, int& c)
+std::int64_t leggiEsponente(std::FILE* ingresso, int& c)
 {
-    c = std::getc(ingresso);
+    c = leggi(ingresso);
     const bool negativo = c == '-';
     if (c == '+' || c == '-')
-        c = std::getc(ingresso);
-    long esponente = 0;
-    for (; cifra(c, false); c = std::getc(ingresso))
-        esponente = aggiungi(esponente * 10, c - '0');
+        c = leggi(ingresso);
+    std::int64_t esponente = 0;
+    for (; cifra(c, false); c = leggi(ingresso))
+        esponente = esponente <= esponenteScrittoMassimo / 10 ? esponente * 10 + (c - '0')
+                                                              : esponenteScrittoMassimo;
+    if (esponente > esponenteScrittoMassimo)
+        esponente = esponenteScrittoMassimo;
     return negativo ? -esponente : esponente;
 }
 
@@ -137,11 +150,17 @@ Lettura leggiMantissa(std::FILE* ingresso, int c, bool esadecimale, bool giaCifr
                       double& valore)
 {
     Mantissa mantissa(esadecimale);
-    for (; cifra(c, esadecimale); c = std::getc(ingresso))
+    for (; cifra(c, esadecimale); c = leggi(ingresso))
         mantissa.cifra(c, true);
-    if (c == '.') {
-        for (c = std::getc(ingresso); cifra(c, esadecimale); c = std::getc(ingresso))
+    const bool punto = c == '.';
+    if (punto) {
+        for (c = leggi(ingresso); cifra(c, esadecimale); c = leggi(ingresso))
             mantissa.cifra(c, false);
+    }
+    if (esadecimale && punto && !mantissa.letta()) {
+        // "0x." senza cifre: la libreria C legge lo zero e si ferma li', esponente escluso.
+        valore = negativo ? -0.0 : 0.0;
+        return Lettura::riuscita;
     }
     if (!giaCifra && !mantissa.letta())
         return Lettura::nonNumero;
@@ -160,7 +179,7 @@ Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore)
     int c = saltaSpazi(ingresso);
     const bool negativo = c == '-';
     if (c == '+' || c == '-')
-        c = std::getc(ingresso);
+        c = leggi(ingresso);
     if (!cifra(c, false))
         return Lettura::nonNumero;
 
@@ -168,7 +187,7 @@ Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore)
     const std::int64_t limite =
         std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negativo ? 1 : 0);
     std::int64_t modulo = 0;
-    for (; cifra(c, false); c = std::getc(ingresso)) {
+    for (; cifra(c, false); c = leggi(ingresso)) {
         modulo = modulo * 10 + (c - '0');
         if (modulo > limite)
             return Lettura::fuoriIntervallo;  // le cifre restanti non servono
@@ -182,14 +201,14 @@ Lettura leggiDecimale(std::FILE* ingresso, double& valore)
     int c = saltaSpazi(ingresso);
     const bool negativo = c == '-';
     if (c == '+' || c == '-')
-        c = std::getc(ingresso);
+        c = leggi(ingresso);
 
     switch (minuscola(c)) {
     case 'i': {
         if (!seguito(ingresso, "nf"))
             return Lettura::nonNumero;
         // "inf" basta; se continua deve diventare "infinity".
-        const int dopo = std::getc(ingresso);
+        const int dopo = leggi(ingresso);
         if (minuscola(dopo) == 'i' && !seguito(ingresso, "nity"))
             return Lettura::nonNumero;
         const double infinito = std::numeric_limits<double>::infinity();
@@ -199,10 +218,10 @@ Lettura leggiDecimale(std::FILE* ingresso, double& valore)
     case 'n':
         return Lettura::nonNumero;
     case '0': {
-        const int dopo = std::getc(ingresso);
+        const int dopo = leggi(ingresso);
         // "0x" vuole almeno una cifra esadecimale, anche dopo il punto.
         if (minuscola(dopo) == 'x')
-            return leggiMantissa(ingresso, std::getc(ingresso), true, false, negativo, valore);
+            return leggiMantissa(ingresso, leggi(ingresso), true, false, negativo, valore);
         return leggiMantissa(ingresso, dopo, false, true, negativo, valore);
     }
     default:

@@ -714,6 +714,46 @@ CASI += [
          _uscita('12.34', DECIMALI), memoria=MEMORIA),
 ]
 
+MILLE = """
+PARTE INTERA della cifra immessa : 1000
+PARTE DECIMALE della cifra immessa : 00
+
+SUDDIVISIONE TAGLI EURO PARTE INTERA
+    2 da 500
+    0 da 200
+    0 da 100
+    0 da  50
+    0 da  20
+    0 da  10
+    0 da   5
+    0 da   2
+    0 da   1
+
+SUDDIVISIONE TAGLI EURO PARTE DECIMALE
+ 0 da 0.50
+ 0 da 0.20
+ 0 da 0.10
+ 0 da 0.05
+ 0 da 0.02
+ 0 da 0.01
+
+"""
+ZERO = MILLE.replace(": 1000", ": 0").replace("    2 da 500", "    0 da 500")
+
+# Digit positions and the written exponent cancel out on long lines: the value is the
+# whole text's, as the C library reads it. "0x." with no digit reads as 0, as it does there.
+CASI += [
+    Caso('posizioni contro esponente', DECIMALI, "1" + "0" * 100000 + "e-100000\n",
+         _uscita('esponente incompleto', DECIMALI)),
+    Caso('esponente contro posizioni', DECIMALI, "0." + "0" * 99999 + "1e100003\n", MILLE),
+    Caso('esponente oltre le posizioni', DECIMALI, "0." + "0" * 99999 + "1e100010\n",
+         "", stato=1, errore=FUORI_DECIMALE),
+    Caso('posizioni esadecimali contro esponente', DECIMALI,
+         "0x1" + "0" * 25000 + "p-100000\n", _uscita('esponente incompleto', DECIMALI)),
+    Caso('0x e punto senza cifre', DECIMALI, '0x.\n', ZERO),
+    Caso('0x e punto prima di un esponente', DECIMALI, '0x.p1\n', ZERO),
+]
+
 
 def esegui(caso, comando, cartella, limite_memoria):
     """Runs one case; gives (stdout or None, stderr, exit status)."""

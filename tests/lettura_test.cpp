@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "casi.h"
 
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDecimale{"segnoEPunto", "-.", Lettura::nonNumero, 0},
         CasoDecimale{"segnoDaSolo", "+", Lettura::nonNumero, 0},
         CasoDecimale{"esadecimaleSenzaCifre", "0x", Lettura::nonNumero, 0},
-        CasoDecimale{"esadecimaleSoloPunto", "0x.g", Lettura::nonNumero, 0},
+        CasoDecimale{"esadecimaleSoloPunto", "0x.g", Lettura::riuscita, 0},
         CasoDecimale{"vuoto", "", Lettura::nonNumero, 0},
         // Oltre le cifre tenute conta solo che ne segua una diversa da zero: 2^53 + 1 sta
         // a meta' fra due double e va al pari, ma un 1 molto piu' in la' lo porta su.
@@ -167,6 +169,129 @@ INSTANTIATE_TEST_SUITE_P(
                      0.1},
         CasoDecimale{"troppeCifre", std::string(100000, '9'), Lettura::riuscita, infinito}),
     NomeDelCaso());
+
+// Gli stessi testi letti dalla libreria C con "%lf": lo stesso esito, lo stesso double, segno
+// dello zero compreso. Le righe sono fatte per le famiglie in cui una lettura sbaglia piu'
+// facilmente: molte cifre, meta' esatte fra due double, ogni cifra esadecimale, esponenti lunghi.
+struct CasoLibreria {
+    std::string nome;
+    std::string testo;
+};
+
+class LetturaComeLaLibreria : public testing::TestWithParam<CasoLibreria> {};
+
+TEST_P(LetturaComeLaLibreria, StessoDouble)
+{
+    const std::string& testo = GetParam().testo;
+    double atteso = 0;
+    // nan non e' una cifra: il programma la rifiuta.
+    const bool letto = std::sscanf(testo.c_str(), "%lf", &atteso) == 1  // NOLINT(cert-err34-c)
+                       && !std::isnan(atteso);
+
+    const Ingresso ingresso(testo);
+    ASSERT_NE(ingresso.file(), nullptr);
+    double valore = -12345;
+    const Lettura esito = leggiDecimale(ingresso.file(), valore);
+    ASSERT_EQ(esito, letto ? Lettura::riuscita : Lettura::nonNumero);
+    if (letto) {
+        EXPECT_EQ(valore, atteso);
+        EXPECT_EQ(std::signbit(valore), std::signbit(atteso));
+    }
+}
+
+// Le cifre decimali esatte di k * 5^n, cioe' di k * 2^-n dopo "0." e n - cifre zeri.
+std::string perCinqueAlla(int k, int n)
+{
+    std::vector<int> cifre{k};  // dalla meno significativa, k < 10
+    for (int i = 0; i < n; ++i) {
+        int riporto = 0;
+        for (int& c : cifre) {
+            const int v = c * 5 + riporto;
+            c = v % 10;
+            riporto = v / 10;
+        }
+        for (; riporto > 0; riporto /= 10)
+            cifre.push_back(riporto % 10);
+    }
+    std::string testo;
+    for (auto c = cifre.rbegin(); c != cifre.rend(); ++c)
+        testo += static_cast<char>('0' + *c);
+    return testo;
+}
+
+// k * 2^-n scritto per intero in decimale.
+std::string perDueAllaMeno(int k, int n)
+{
+    const std::string cifre = perCinqueAlla(k, n);
+    return "0." + std::string(static_cast<std::size_t>(n) - cifre.size(), '0') + cifre;
+}
+
+std::vector<CasoLibreria> casiLibreria()
+{
+    std::vector<CasoLibreria> casi;
+    // Un nome di prova ha solo lettere, cifre e trattini bassi.
+    const auto aggiungi = [&casi](const std::string& nome, std::string testo) {
+        std::string pulito;
+        for (const char c : nome)
+            pulito += c == '-' ? 'm' : std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        casi.push_back({pulito, std::move(testo)});
+    };
+    const std::string zeri(2000, '0');
+    // Meta' esatte: 2^53 + 1, 1 + 2^-53, e 2^-1075 (meta' del piu' piccolo double, 751 cifre
+    // significative). Seguite da niente, da zeri soli, o da zeri e poi un 1.
+    const std::string meta[][2] = {
+        {"duePiuCinquantatre", "9007199254740993"},
+        {"unoPiuMezzoUlp", "1.00000000000000011102230246251565404236316680908203125"},
+        {"metaDelMinimo", perDueAllaMeno(1, 1075)},
+        {"treMezziDelMinimo", perDueAllaMeno(3, 1075)},
+    };
+    for (const auto& [nome, testo] : meta) {
+        const bool punto = testo.find('.') != std::string::npos;
+        aggiungi(nome, testo);
+        aggiungi(nome + "_zeri", testo + (punto ? "" : ".") + zeri);
+        aggiungi(nome + "_zeriEUno", testo + (punto ? "" : ".") + zeri + "1");
+        aggiungi(nome + "_negativo_zeriEUno", "-" + testo + (punto ? "" : ".") + zeri + "1");
+    }
+    aggiungi("duePiuCinquantatre_zeriInteri_punto", "9007199254740993" + zeri + ".");
+    aggiungi("zeriInteriEsponente", "9007199254740993" + zeri + "e-2000");
+    aggiungi("cifreOltreLeTenute", std::string(900, '1') + "e-890");
+    aggiungi("cifreOltreLeTenuteEUno", "1" + std::string(900, '0') + "1e-901");
+    // Ogni cifra esadecimale, minuscola e maiuscola, prima e dopo il punto.
+    for (const char c : std::string("0123456789abcdefABCDEF")) {
+        aggiungi(std::string("esadecimale_") + (c >= 'a' ? "minuscola_" : "") + c,
+                 std::string("0x1") + c + "." + c + "p0");
+        aggiungi(std::string("esadecimaleSoloPunto_") + (c >= 'a' ? "minuscola_" : "") + c,
+                 std::string("0x.") + c + c);
+    }
+    aggiungi("esadecimaleLungo", "0x1" + std::string(300, 'f') + "p-1200");
+    aggiungi("esadecimaleMetaEsatta", "0x1.00000000000008");
+    aggiungi("esadecimaleMetaEUno", "0x1.00000000000008" + zeri + "1");
+    // Esponenti da una cifra a molte, con i due segni, fino ben oltre i 64 bit.
+    for (const char* esponente :
+         {"1", "-1", "+9", "22", "-22", "308", "309", "-307", "-324", "-323", "4000", "-4000",
+          "0000000000000000000000000000000000000001", "18446744073709551617",
+          "-18446744073709551617", "99999999999999999999999999", "-99999999999999999999999999"}) {
+        aggiungi(std::string("esponente_") + esponente, std::string("1.5e") + esponente);
+        aggiungi(std::string("esponenteBinario_") + esponente, std::string("0x1.8p") + esponente);
+    }
+    // Spostamento delle posizioni ed esponente scritto che si compensano, su righe lunghe.
+    aggiungi("spostamentoContro", "1" + std::string(100000, '0') + "e-100000");
+    aggiungi("spostamentoControNegativo", "0." + std::string(99999, '0') + "1e100003");
+    aggiungi("spostamentoOltre", "0." + std::string(99999, '0') + "1e100010");
+    aggiungi("spostamentoEsadecimale", "0x1" + std::string(25000, '0') + "p-100000");
+    aggiungi("spostamentoControLungo", "0." + std::string(300000, '0') + "15e300001");
+    // Le parole e le forme corte che la libreria legge, o no, a modo suo.
+    for (const char* testo :
+         {"inf",       "INF", "-inf", "infx", "infin", "infinit", "infinity", "-Infinity",
+          "infinityx", "nan", "0x",   "0xg",  "0x.",   "-0x.",    "0x.p1",    "0X..5",
+          "+0x.g",     "1e",  "1e+",  "1e-x", "0x1p",  "0x1p-",   ".e1",      "-.5e-1"}) {
+        aggiungi("forma" + std::to_string(casi.size()) + "_" + testo, testo);
+    }
+    return casi;
+}
+
+INSTANTIATE_TEST_SUITE_P(Testi, LetturaComeLaLibreria, testing::ValuesIn(casiLibreria()),
+                         NomeDelCaso());
 
 TEST(LetturaDecimale, NonLeggeOltreIlCarattereCheLoChiude)
 {
