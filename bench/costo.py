@@ -13,8 +13,12 @@ standard input and output not a terminal, in an empty environment. Measured:
   program dresses the window and the floor does not: the best of many runs
   of the two, taken in turns.
 
+Long lines, where the reading is most of the work: the instructions of a run
+whose answer comes after 64 MiB of blanks, or after 64 MiB of leading zeros.
+
 Budgets: at most 1.10 times the floor's instructions and time to the question,
-no heap allocation beyond the floor's, no child process. Prints one line per program and exits
+no heap allocation beyond the floor's, no child process; on the long lines at
+most the floor's instructions. Prints one line per program and exits
 non-zero when a budget is exceeded.
 
     costo.py --intero P --decimali P --pavimento-intero P --pavimento-decimali P
@@ -34,6 +38,9 @@ LIMITE_TEMPO = 1.10
 RISPOSTE = {"intero": b"388\n", "decimali": b"12.34\n"}
 DOMANDE = {"intero": b"Dammi lo stipendio   : ", "decimali": b"Inserisci la cifra da suddividere : "}
 VOLTE_TEMPO = 300
+LIMITE_RIGHE_LUNGHE = 1.00
+LUNGA = 64 * 1024 * 1024
+RIGHE_LUNGHE = {"blanks": b" ", "leading zeros": b"0"}
 
 
 def esegui_sotto(strumento, programma, risposta):
@@ -124,6 +131,16 @@ def main():
                   f"and {LIMITE_TEMPO} x its time to the question, no allocation beyond the "
                   "floor's, no child process)")
             entro = False
+        for descrizione, carattere in RIGHE_LUNGHE.items():
+            lunga = carattere * LUNGA + risposta
+            nostre, minime = istruzioni(programma, lunga), istruzioni(pavimento, lunga)
+            rapporto = nostre / minime
+            print(f"tagli-{nome}: {rapporto:.3f} x floor instructions after 64 MiB of "
+                  f"{descrizione} ({nostre / LUNGA:.2f} vs {minime / LUNGA:.2f} per byte)")
+            if rapporto > LIMITE_RIGHE_LUNGHE:
+                print(f"tagli-{nome}: over budget on a long line (at most "
+                      f"{LIMITE_RIGHE_LUNGHE} x floor instructions)")
+                entro = False
     return 0 if entro else 1
 
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "parti.h"
 #include "pezzi.h"
@@ -19,10 +20,32 @@ inline void richiedi(bool condizione, const char* cosa)
     }
 }
 
-// Uno stream di sola lettura sui byte dati; nullptr per un ingresso vuoto.
-inline std::FILE* apri(const std::uint8_t* dati, std::size_t lung)
+// Uno stream di sola lettura sul testo dato; nullptr per un testo vuoto.
+inline std::FILE* apri(std::string& testo)
 {
-    return lung == 0 ? nullptr : fmemopen(const_cast<std::uint8_t*>(dati), lung, "rb");
+    return testo.empty() ? nullptr : fmemopen(&testo[0], testo.size(), "rb");
+}
+
+// Righe lunghe da ingressi piccoli. Un ingresso che comincia con il byte 0xff e' una ricetta:
+// 0xfe, due byte n (il primo il meno significativo) e un carattere c valgono c ripetuto 16 * n
+// volte, fino a poco piu' di un milione; ogni altro byte vale se stesso. Gli altri ingressi
+// restano come sono.
+inline std::string espandi(const std::uint8_t* dati, std::size_t lung)
+{
+    if (lung == 0 || dati[0] != 0xff)
+        return std::string(reinterpret_cast<const char*>(dati), lung);
+    constexpr std::size_t massimo = std::size_t{1} << 22;
+    std::string testo;
+    for (std::size_t i = 1; i < lung && testo.size() < massimo; ++i) {
+        if (dati[i] == 0xfe && i + 3 < lung) {
+            const std::size_t volte = 16 * (dati[i + 1] + 256 * std::size_t{dati[i + 2]});
+            testo.append(volte, static_cast<char>(dati[i + 3]));
+            i += 3;
+        } else {
+            testo += static_cast<char>(dati[i]);
+        }
+    }
+    return testo;
 }
 
 // Il taglio di un double qualunque: testi nei limiti e pezzi che ricompongono la cifra mostrata.

@@ -12,14 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t lung)
 {
-    std::FILE* ingresso = apri(dati, lung);
+    std::string testo = espandi(dati, lung);
+    std::FILE* ingresso = apri(testo);
     if (ingresso == nullptr)
         return 0;
     double valore = 0;
     const Lettura esito = leggiDecimale(ingresso, valore);
     std::fclose(ingresso);
 
-    const std::string testo(reinterpret_cast<const char*>(dati), lung);
     const char* inizio = testo.c_str();
     char* fine = nullptr;
     const double atteso = std::strtod(inizio, &fine);
@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t lung
         ++p;
     if (*p == '+' || *p == '-')
         ++p;
-    // Qui scanf rifiuta cio' che strtod accetta: "infin" e "0x" senza cifre.
+    // Qui scanf rifiuta cio' che strtod accetta: "infin", e "0x" senza cifre ne' punto
+    // ("0x." invece vale 0 per entrambi).
     const bool infinitoTroncato = strncasecmp(p, "inf", 3) == 0;
-    const bool esadecimaleVuoto = p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && atteso == 0;
+    const bool esadecimaleVuoto =
+        p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && p[2] != '.' && atteso == 0;
 
     switch (esito) {
     case Lettura::riuscita:

@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t lung)
 {
-    std::FILE* ingresso = apri(dati, lung);
+    std::string testo = espandi(dati, lung);
+    std::FILE* ingresso = apri(testo);
     if (ingresso == nullptr)
         return 0;
     std::int32_t valore = 0;
@@ -19,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t lung
     std::fclose(ingresso);
 
     // Uno zero nei byte chiude il numero come qualunque carattere che non e' una cifra.
-    const std::string testo(reinterpret_cast<const char*>(dati), lung);
     char* fine = nullptr;
     errno = 0;
     const long long atteso = std::strtoll(testo.c_str(), &fine, 10);
