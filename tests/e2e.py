@@ -822,9 +822,19 @@ def controlla(caso, comando, windows, limite_memoria):
     return problemi
 
 
+RIPRODUZIONI = []
+
+
+def _riproduzioni():
+    RIPRODUZIONI.append(tempfile.mkdtemp(prefix="e2e-"))
+    return RIPRODUZIONI[0]
+
+
 def riproduzione(caso, comando, limite_memoria):
     """A command line that replays the case by hand."""
-    nome_file = f"e2e-{caso.programma}-{caso.nome.replace(' ', '-')}.in"
+    # Outside the source tree, and kept: the command below reads it.
+    nome_file = os.path.join(RIPRODUZIONI[0] if RIPRODUZIONI else _riproduzioni(),
+                             f"{caso.programma}-{caso.nome.replace(' ', '-')}.in")
     with open(nome_file, "wb") as f:
         f.write(caso.ingresso.encode())
     redirezione = {"file": "| od -c", "chiuso": ">&-", "pieno": ">/dev/full"}[caso.scarico]
