@@ -35,19 +35,40 @@ function(tagli_come_c target)
   endif()
 endfunction()
 
-# Installa una pagina di manuale della sezione 1, compressa come la vuole Debian
-# quando gzip c'e'.
-function(tagli_pagina_man pagina)
+# Installa un file compresso come lo vuole Debian (gzip -9 -n), o com'e' se gzip non c'e'.
+function(tagli_gzip sorgente nome destinazione)
   find_program(TAGLI_GZIP gzip)
-  set(sorgente "${CMAKE_CURRENT_SOURCE_DIR}/${pagina}")
   if(NOT TAGLI_GZIP)
-    install(FILES "${sorgente}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES "${sorgente}" DESTINATION ${destinazione})
     return()
   endif()
-  set(compressa "${CMAKE_CURRENT_BINARY_DIR}/${pagina}.gz")
-  add_custom_command(OUTPUT "${compressa}"
-                     COMMAND "${TAGLI_GZIP}" -9 -n -c "${sorgente}" > "${compressa}"
+  set(compresso "${CMAKE_CURRENT_BINARY_DIR}/${nome}")
+  add_custom_command(OUTPUT "${compresso}"
+                     COMMAND "${TAGLI_GZIP}" -9 -n -c "${sorgente}" > "${compresso}"
                      DEPENDS "${sorgente}" VERBATIM)
-  add_custom_target("man_${pagina}" ALL DEPENDS "${compressa}")
-  install(FILES "${compressa}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target("gzip_${nome}" ALL DEPENDS "${compresso}")
+  install(FILES "${compresso}" DESTINATION ${destinazione})
+endfunction()
+
+# Installa una pagina di manuale della sezione 1: compressa in man1, o su Windows, dove
+# man non c'e', come testo semplice accanto ai programmi (serve groff).
+function(tagli_pagina_man pagina)
+  set(sorgente "${CMAKE_CURRENT_SOURCE_DIR}/${pagina}")
+  if(NOT WIN32)
+    tagli_gzip("${sorgente}" "${pagina}.gz" ${CMAKE_INSTALL_MANDIR}/man1)
+    return()
+  endif()
+  find_program(TAGLI_GROFF_TESTO groff)
+  if(NOT TAGLI_GROFF_TESTO)
+    message(STATUS "groff not found: the Windows package has no manual for ${pagina}")
+    return()
+  endif()
+  get_filename_component(nome "${pagina}" NAME_WE)
+  set(testo "${CMAKE_CURRENT_BINARY_DIR}/${nome}.txt")
+  # Testo ASCII puro, leggibile anche con type: niente grassetti fatti ribattendo i caratteri.
+  add_custom_command(OUTPUT "${testo}"
+                     COMMAND "${TAGLI_GROFF_TESTO}" -man -Tascii -P-cbou "${sorgente}" > "${testo}"
+                     DEPENDS "${sorgente}" VERBATIM)
+  add_custom_target("testo_${nome}" ALL DEPENDS "${testo}")
+  install(FILES "${testo}" DESTINATION ${TAGLI_CARTELLA_DOCUMENTI})
 endfunction()

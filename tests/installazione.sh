@@ -11,7 +11,8 @@ fallito=0
 manca() { echo "FAIL: $*"; fallito=1; }
 
 file_attesi=(bin/tagli-intero bin/tagli-decimali
-             share/man/man1/tagli-intero.1.gz share/man/man1/tagli-decimali.1.gz)
+             share/man/man1/tagli-intero.1.gz share/man/man1/tagli-decimali.1.gz
+             share/doc/tagli/copyright share/doc/tagli/changelog.gz)
 
 for pagina in "$sorgenti"/intero/tagli-intero.1 "$sorgenti"/decimali/tagli-decimali.1; do
   avvisi=$(groff -man -ww -z "$pagina" 2>&1) || manca "groff failed on ${pagina##*/}"
@@ -41,6 +42,25 @@ for campo in Package Version Section Maintainer Description Depends; do
 done
 dipendenze=$(dpkg-deb -f "${deb[0]}" Depends)
 grep -q libc6 <<<"$dipendenze" || manca "the .deb does not depend on libc6"
+
+# The changelog's newest entry is the package's version.
+versione=$(dpkg-deb -f "${deb[0]}" Version)
+cambiamenti=$(gzip -dc "$lavoro/stage/share/doc/tagli/changelog.gz")
+[[ "${cambiamenti%%$'\n'*}" == "tagli ($versione) "* ]] \
+  || manca "the changelog's first entry is not version $versione"
+
+# Debian's own checker, where it is installed: no error and no warning.
+if command -v lintian >/dev/null; then
+  if ! informe=$(lintian --fail-on error,warning "${deb[0]}" 2>/dev/null); then
+    manca "lintian rejects the .deb: $informe"
+  elif grep -E '^[EW]: ' <<<"$informe"; then
+    manca "lintian reports the lines above"
+  else
+    echo "lintian: no error, no warning"
+  fi
+else
+  echo "lintian not installed: the .deb is not checked by it"
+fi
 
 [ "$fallito" -eq 0 ] && echo "install tree and .deb: ok"
 exit "$fallito"
