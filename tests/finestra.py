@@ -180,7 +180,8 @@ class ProvaFinestra(unittest.TestCase):
         for programma in (INTERO, DECIMALI):
             with self.subTest(programma["nome"]):
                 prova(programma)
-                self.shell.scrivi(b"clear\r")
+                # As clear(1) does, without needing it: home, erase the screen and the scrollback.
+                self.shell.scrivi(b"printf '\\033[H\\033[2J\\033[3J'\r")
                 self.shell.aspetta_prompt(len(self.shell.letto))
 
     def test_in_cima_alla_finestra(self):
