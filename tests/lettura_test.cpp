@@ -248,9 +248,14 @@ std::vector<CasoLibreria> casiLibreria()
     for (const auto& [nome, testo] : meta) {
         const bool punto = testo.find('.') != std::string::npos;
         aggiungi(nome, testo);
-        aggiungi(nome + "_zeri", testo + (punto ? "" : ".") + zeri);
-        aggiungi(nome + "_zeriEUno", testo + (punto ? "" : ".") + zeri + "1");
-        aggiungi(nome + "_negativo_zeriEUno", "-" + testo + (punto ? "" : ".") + zeri + "1");
+        std::string conZeri = testo;
+        if (!punto)
+            conZeri += '.';
+        conZeri += zeri;
+        aggiungi(nome + "_zeri", conZeri);
+        conZeri += '1';
+        aggiungi(nome + "_zeriEUno", conZeri);
+        aggiungi(nome + "_negativo_zeriEUno", "-" + conZeri);
     }
     aggiungi("duePiuCinquantatre_zeriInteri_punto", "9007199254740993" + zeri + ".");
     aggiungi("zeriInteriEsponente", "9007199254740993" + zeri + "e-2000");

@@ -23,7 +23,7 @@ inline void richiedi(bool condizione, const char* cosa)
 // Uno stream di sola lettura sul testo dato; nullptr per un testo vuoto.
 inline std::FILE* apri(std::string& testo)
 {
-    return testo.empty() ? nullptr : fmemopen(&testo[0], testo.size(), "rb");
+    return testo.empty() ? nullptr : fmemopen(testo.data(), testo.size(), "rb");
 }
 
 // Righe lunghe da ingressi piccoli. Un ingresso che comincia con il byte 0xff e' una ricetta:
