@@ -45,12 +45,6 @@ constexpr char svesti[] = "\033[0m\033[J";
 constexpr int segnaliDiFine[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int segnaliDiFermata[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-enum Fase : int {
-    nessuna,
-    inScrittura,  // la domanda o l'invito sta andando sul terminale
-    inAttesa      // la domanda o l'invito e' sullo schermo e il programma aspetta
-};
-
 // Lo stato che leggono anche i gestori: cio' che il programma vuole, cio' che e' sul terminale.
 volatile std::sig_atomic_t titoloVoluto = 0;
 volatile std::sig_atomic_t coloriVoluti = 0;
@@ -58,9 +52,9 @@ volatile std::sig_atomic_t modiVoluti = 0;
 volatile std::sig_atomic_t titoloMesso = 0;
 volatile std::sig_atomic_t coloriMessi = 0;
 volatile std::sig_atomic_t modiMessi = 0;
-volatile std::sig_atomic_t fase = nessuna;
 volatile std::sig_atomic_t uscitaTerminale = 0;  // lo standard output e' un terminale
-const char* volatile testoInAttesa = nullptr;    // la domanda o l'invito, da riscrivere
+// La domanda o l'invito, quando e' sullo schermo e il programma aspetta: si riscrive alla ripresa.
+const char* volatile testoInAttesa = nullptr;
 char sequenzaTitolo[256];
 std::size_t lungTitolo = 0;
 char sequenzaColori[16];
@@ -161,7 +155,7 @@ void rifai()
         raccolta.aggiungi(pulisciSotto);
         coloriMessi = 1;
     }
-    if (fase == inAttesa && uscitaTerminale && testoInAttesa != nullptr)
+    if (uscitaTerminale && testoInAttesa != nullptr)
         raccolta.aggiungi(testoInAttesa);
     raccolta.svuota();
     if (modiVoluti && !modiMessi && inPrimoPiano(STDIN_FILENO)) {
@@ -326,7 +320,6 @@ void mostra(const char* testo)
     if (uscitaTerminale)
         proteggi();
     const SegnaliFermi fermi;
-    testoInAttesa = testo;
     if (daVestire() && inPrimoPiano(STDOUT_FILENO)) {
         const bool titolo = titoloVoluto && !titoloMesso;
         const bool colori = coloriVoluti && !coloriMessi;
@@ -348,11 +341,10 @@ void mostra(const char* testo)
             coloriMessi = 1;
     } else {
         // In secondo piano la scrittura puo' fermare il programma: alla ripresa la finisce lei.
-        fase = inScrittura;
         std::fputs(testo, stdout);
         std::fflush(stdout);
     }
-    fase = inAttesa;
+    testoInAttesa = testo;
 }
 
 void aspettaTasto()
@@ -443,7 +435,6 @@ void rispostaLetta(bool accettata)
 {
     {
         const SegnaliFermi fermi;
-        fase = nessuna;
         testoInAttesa = nullptr;
     }
     // Ctrl-D sulla riga della domanda: il rifiuto comincia a capo.
@@ -457,16 +448,13 @@ void pausa()
     if (isatty(STDIN_FILENO) == 1)
         aspettaTasto();
     const SegnaliFermi fermi;
-    fase = nessuna;
     testoInAttesa = nullptr;
     // I colori finiscono prima dell'ultimo a capo; sotto, lo schermo torna del terminale.
-    if (coloriMessi) {
+    if (coloriMessi)
         std::fputs(coloriPredefiniti, stdout);
-        std::fputs("\n", stdout);
+    std::fputs("\n", stdout);
+    if (coloriMessi)
         std::fputs(pulisciSotto, stdout);
-    } else {
-        std::fputs("\n", stdout);
-    }
     std::fflush(stdout);
     coloriMessi = 0;
     coloriVoluti = 0;
@@ -478,6 +466,6 @@ void ripristinaConsole()
     titoloVoluto = 0;
     coloriVoluti = 0;
     modiVoluti = 0;
-    fase = nessuna;
+    testoInAttesa = nullptr;
     spoglia();
 }

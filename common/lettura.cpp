@@ -1,5 +1,6 @@
 #include "lettura.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -98,11 +99,7 @@ public:
             testo_[lung_++] = '1';
         testo_[lung_++] = esadecimale_ ? 'p' : 'e';
         // Un limite solo, alla fine, quando spostamento ed esponente scritto sono sommati.
-        std::int64_t esponente = esponente_;
-        if (esponente > esponenteMassimo)
-            esponente = esponenteMassimo;
-        if (esponente < -esponenteMassimo)
-            esponente = -esponenteMassimo;
+        const std::int64_t esponente = std::clamp(esponente_, -esponenteMassimo, esponenteMassimo);
         if (esponente < 0)
             testo_[lung_++] = '-';
         // Le cifre dell'esponente, al piu' sei, dalla meno significativa.
