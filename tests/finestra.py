@@ -14,7 +14,6 @@ in the terminal's own colours.
 import argparse
 import fcntl
 import os
-import select
 import shlex
 import signal
 import struct
@@ -24,6 +23,8 @@ import tempfile
 import termios
 import time
 import unittest
+
+from pseudoterminale import LatoMaster
 
 RIGHE, COLONNE = 30, 80
 ATTESA = 10.0
@@ -40,13 +41,15 @@ DECIMALI = {"nome": "decimali", "sfondo": "4", "domanda": "Inserisci la cifra da
             "risposta": b"12.34", "rifiuto": "tagli-decimali: serve un numero"}
 
 
-class Shell:
+class Shell(LatoMaster):
     """An interactive bash on a new pseudo-terminal of RIGHE x COLONNE."""
 
+    ATTESA = ATTESA
+
     def __init__(self, cartella):
-        self.master, self.slave = os.openpty()
+        master, self.slave = os.openpty()
+        super().__init__(master)
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", RIGHE, COLONNE, 0, 0))
-        self.letto = b""
         ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
                     "HOME": cartella, "PS1": "$ ", "HISTFILE": "/dev/null", "LC_ALL": "C"}
         self.pid = os.fork()
@@ -63,31 +66,10 @@ class Shell:
                 os._exit(127)
         self.aspetta_prompt(0)
 
-    def _leggi(self, attesa):
-        if select.select([self.master], [], [], attesa)[0]:
-            try:
-                parte = os.read(self.master, 65536)
-            except OSError:
-                return False
-            self.letto += parte
-            return bool(parte)
-        return False
-
-    def aspetta(self, atteso, dopo=0, attesa=ATTESA):
-        """Reads until `atteso` appears after offset `dopo`; gives the offset just past it."""
-        limite = time.monotonic() + attesa
-        while atteso not in self.letto[dopo:]:
-            resto = limite - time.monotonic()
-            if resto <= 0:
-                raise AssertionError(f"{atteso!r} not seen; the terminal got {self.letto[dopo:]!r}")
-            self._leggi(resto)
-        return self.letto.index(atteso, dopo) + len(atteso)
-
     def aspetta_prompt(self, dopo):
         """The shell's prompt, written after offset `dopo`, and nothing more for a moment."""
         fine = self.aspetta(b"$ ", dopo)
-        while self._leggi(0.2):
-            pass
+        self.leggi_tutto()
         return fine
 
     def aspetta_pausa(self, dopo):
@@ -100,9 +82,6 @@ class Shell:
             time.sleep(0.01)
         return fine
 
-    def scrivi(self, testo):
-        os.write(self.master, testo)
-
     def lancia(self, programma, dopo_comando=b""):
         dopo = len(self.letto)
         self.scrivi(shlex.quote(PROGRAMMI[programma["nome"]]).encode() + dopo_comando + b"\r")
@@ -110,8 +89,7 @@ class Shell:
 
     def schermo(self):
         """The screen now: a list of (backgrounds, text) per row, and the cursor's row."""
-        while self._leggi(0.05):
-            pass
+        self.leggi_tutto(0.05)
         uscita = subprocess.run([SCHERMO[0], str(RIGHE), str(COLONNE)], input=self.letto,
                                 capture_output=True, check=True).stdout.decode()
         righe = uscita.splitlines()
@@ -184,10 +162,48 @@ class ProvaFinestra(unittest.TestCase):
                 self.shell.scrivi(b"printf '\\033[H\\033[2J\\033[3J'\r")
                 self.shell.aspetta_prompt(len(self.shell.letto))
 
+    def alla_domanda(self, programma):
+        """Starts the program; gives the offset after its question."""
+        dopo = self.shell.lancia(programma)
+        return self.shell.aspetta(programma["domanda"].encode(), dopo)
+
+    def alla_pausa(self, programma):
+        """Starts the program and answers; gives the offset after the invitation."""
+        dopo = self.alla_domanda(programma)
+        self.shell.scrivi(programma["risposta"] + b"\r")
+        return self.shell.aspetta_pausa(dopo)
+
+    def ctrl_z(self, dopo):
+        """Ctrl-Z; gives the offset after bash's report and its prompt."""
+        self.shell.scrivi(b"\x1a")
+        return self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
+
+    def fino_alla_fermata(self, dopo, perche):
+        """Enter until bash reports the job stopped (it tells at its next prompt)."""
+        limite = time.monotonic() + ATTESA
+        while b"Stopped" not in self.shell.letto[dopo:]:
+            self.assertLess(time.monotonic(), limite, perche)
+            self.shell.scrivi(b"\r")
+            self.shell.aspetta_prompt(len(self.shell.letto))
+        return len(self.shell.letto)
+
+    def fg_alla_pausa_poi_fine(self, programma, dopo):
+        """fg at the pause: the invitation again in a dressed window, then the key and a clean end."""
+        self.shell.scrivi(b"fg\r")
+        dopo = self.shell.aspetta_pausa(dopo)
+        self.vestita_da(programma, INVITO)
+        self.shell.scrivi(b"x")
+        self.shell.aspetta_prompt(dopo)
+        self.pulita_dal_prompt()
+
+    def domanda_a_capo(self, programma):
+        """The question, in a dressed window, at the start of its row."""
+        celle, prima = self.vestita_da(programma, programma["domanda"])
+        self.assertTrue(celle[prima][1].startswith(programma["domanda"]), disegno(celle))
+
     def test_in_cima_alla_finestra(self):
         def prova(programma):
-            dopo = self.shell.lancia(programma)
-            dopo = self.shell.aspetta(programma["domanda"].encode(), dopo)
+            dopo = self.alla_domanda(programma)
             _, prima = self.vestita_da(programma, programma["domanda"])
             self.assertLess(prima, 3)
             self.fino_alla_fine(programma, dopo)
@@ -197,8 +213,7 @@ class ProvaFinestra(unittest.TestCase):
         def prova(programma):
             self.shell.scrivi(b"seq 100\r")
             self.shell.aspetta_prompt(self.shell.aspetta(b"100\r\n"))
-            dopo = self.shell.lancia(programma)
-            dopo = self.shell.aspetta(programma["domanda"].encode(), dopo)
+            dopo = self.alla_domanda(programma)
             # The question is on the last row; what scrolls in below keeps the colours.
             _, prima = self.vestita_da(programma, programma["domanda"])
             self.assertEqual(prima, RIGHE - 1)
@@ -207,73 +222,41 @@ class ProvaFinestra(unittest.TestCase):
 
     def test_ctrl_z_alla_pausa_poi_fg(self):
         def prova(programma):
-            dopo = self.shell.lancia(programma)
-            dopo = self.shell.aspetta(programma["domanda"].encode(), dopo)
-            self.shell.scrivi(programma["risposta"] + b"\r")
-            dopo = self.shell.aspetta_pausa(dopo)
-            self.shell.scrivi(b"\x1a")
-            dopo = self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
+            dopo = self.ctrl_z(self.alla_pausa(programma))
             self.pulita_dal_prompt()
-            self.shell.scrivi(b"fg\r")
-            dopo = self.shell.aspetta_pausa(dopo)
-            self.vestita_da(programma, INVITO)
-            self.shell.scrivi(b"x")
-            self.shell.aspetta_prompt(dopo)
-            self.pulita_dal_prompt()
+            self.fg_alla_pausa_poi_fine(programma, dopo)
         self.per_entrambi(prova)
 
     def test_ctrl_z_alla_pausa_poi_bg_poi_fg(self):
         def prova(programma):
-            dopo = self.shell.lancia(programma)
-            dopo = self.shell.aspetta(programma["domanda"].encode(), dopo)
-            self.shell.scrivi(programma["risposta"] + b"\r")
-            dopo = self.shell.aspetta_pausa(dopo)
-            self.shell.scrivi(b"\x1a")
-            dopo = self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
+            inizio = self.ctrl_z(self.alla_pausa(programma))
             # In the background it may not use the terminal: it stops again, undressed.
             self.shell.scrivi(b"bg\r")
-            inizio = dopo
-            limite = time.monotonic() + ATTESA
-            while b"Stopped" not in self.shell.letto[inizio:]:
-                self.assertLess(time.monotonic(), limite, "the job did not stop in the background")
-                self.shell.scrivi(b"\r")
-                dopo = self.shell.aspetta_prompt(len(self.shell.letto))
+            dopo = self.fino_alla_fermata(inizio, "the job did not stop in the background")
             self.pulita_dal_prompt()
             self.assertNotIn(b"\x1b[22;0t", self.shell.letto[inizio:])
             self.assertNotIn(INVITO.encode(), self.shell.letto[inizio:])
-            self.shell.scrivi(b"fg\r")
-            dopo = self.shell.aspetta_pausa(dopo)
-            self.vestita_da(programma, INVITO)
-            self.shell.scrivi(b"x")
-            self.shell.aspetta_prompt(dopo)
-            self.pulita_dal_prompt()
+            self.fg_alla_pausa_poi_fine(programma, dopo)
         self.per_entrambi(prova)
 
     def test_ctrl_z_alla_domanda_poi_fg(self):
         def prova(programma):
-            dopo = self.shell.lancia(programma)
-            dopo = self.shell.aspetta(programma["domanda"].encode(), dopo)
-            self.shell.scrivi(b"\x1a")
-            dopo = self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
+            dopo = self.ctrl_z(self.alla_domanda(programma))
             self.pulita_dal_prompt()
             self.shell.scrivi(b"fg\r")
             # The question again, on its own line, in a dressed window.
             dopo = self.shell.aspetta(programma["domanda"].encode(), dopo)
-            celle, prima = self.vestita_da(programma, programma["domanda"])
-            self.assertTrue(celle[prima][1].startswith(programma["domanda"]), disegno(celle))
+            self.domanda_a_capo(programma)
             self.fino_alla_fine(programma, dopo)
         self.per_entrambi(prova)
 
     def test_avviato_con_la_e_commerciale_poi_fg(self):
         def prova(programma):
-            dopo = inizio = self.shell.lancia(programma, b" &")
+            inizio = self.shell.lancia(programma, b" &")
             # In the background: stopped at the question, and the window untouched.
-            dopo = self.shell.aspetta(programma["domanda"].encode(), self.shell.aspetta(b"[1]", dopo))
-            limite = time.monotonic() + ATTESA
-            while b"Stopped" not in self.shell.letto[dopo:]:
-                self.assertLess(time.monotonic(), limite, "the job did not stop at the question")
-                self.shell.scrivi(b"\r")  # bash tells of a stopped job at its next prompt
-                self.shell.aspetta_prompt(len(self.shell.letto))
+            dopo = self.shell.aspetta(programma["domanda"].encode(),
+                                      self.shell.aspetta(b"[1]", inizio))
+            self.fino_alla_fermata(dopo, "the job did not stop at the question")
             celle, _ = self.shell.schermo()
             for r, (sfondi, _) in enumerate(celle):
                 self.assertEqual(sfondi, PREDEFINITO * COLONNE, f"row {r}:\n{disegno(celle)}")
@@ -281,15 +264,13 @@ class ProvaFinestra(unittest.TestCase):
                              .replace(b"\x1b[?2004l", b""))
             self.shell.scrivi(b"fg\r")
             dopo = self.shell.aspetta(programma["domanda"].encode(), self.shell.aspetta(b"fg\r\n"))
-            celle, prima = self.vestita_da(programma, programma["domanda"])
-            self.assertTrue(celle[prima][1].startswith(programma["domanda"]), disegno(celle))
+            self.domanda_a_capo(programma)
             self.fino_alla_fine(programma, dopo)
         self.per_entrambi(prova)
 
     def test_ctrl_d_alla_domanda(self):
         def prova(programma):
-            dopo = self.shell.lancia(programma)
-            dopo = self.shell.aspetta(programma["domanda"].encode(), dopo)
+            dopo = self.alla_domanda(programma)
             self.shell.scrivi(b"\x04")
             dopo = self.shell.aspetta_pausa(dopo)
             celle, prima = self.vestita_da(programma, programma["domanda"])
@@ -304,10 +285,7 @@ class ProvaFinestra(unittest.TestCase):
 
     def test_ctrl_c_alla_pausa(self):
         def prova(programma):
-            dopo = self.shell.lancia(programma)
-            dopo = self.shell.aspetta(programma["domanda"].encode(), dopo)
-            self.shell.scrivi(programma["risposta"] + b"\r")
-            dopo = self.shell.aspetta_pausa(dopo)
+            dopo = self.alla_pausa(programma)
             self.shell.scrivi(b"\x03")
             self.shell.aspetta_prompt(dopo)
             self.pulita_dal_prompt()

@@ -23,7 +23,9 @@ import termios
 import time
 import unittest
 
-ATTESA = 5.0  # seconds for anything the program should do at once
+from pseudoterminale import LatoMaster
+
+ATTESA = LatoMaster.ATTESA  # seconds for anything the program should do at once
 
 ESC = b"\x1b"
 SALVA_TITOLO = ESC + b"[22;0t"
@@ -62,13 +64,13 @@ def vestizione(programma):
             + PULISCI_SOTTO)
 
 
-class Sessione:
+class Sessione(LatoMaster):
     """One run of a program on a new pseudo-terminal, under a minimal job-control shell."""
 
     def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=()):
-        self.master, self.slave = os.openpty()
+        master, self.slave = os.openpty()
+        super().__init__(master)
         self.modi_iniziali = termios.tcgetattr(self.slave)
-        self.letto = b""
         ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
         ambiente.update(ambiente_extra or {})
         ambiente = {nome: valore for nome, valore in ambiente.items() if valore is not None}
@@ -149,34 +151,6 @@ class Sessione:
         """True when the job reports nothing (keeps running, unstopped) for this long."""
         return not self._riga_stati and not select.select([self.stati], [], [], attesa)[0]
 
-    def _leggi(self, attesa):
-        if select.select([self.master], [], [], attesa)[0]:
-            try:
-                parte = os.read(self.master, 4096)
-            except OSError:
-                return False
-            self.letto += parte
-            return bool(parte)
-        return False
-
-    def aspetta(self, atteso, dopo=0, attesa=ATTESA):
-        """Reads until `atteso` appears after offset `dopo`; gives the offset just past it."""
-        limite = time.monotonic() + attesa
-        while atteso not in self.letto[dopo:]:
-            resto = limite - time.monotonic()
-            if resto <= 0:
-                raise AssertionError(f"{atteso!r} not written; terminal got {self.letto!r}")
-            self._leggi(resto)
-        return self.letto.index(atteso, dopo) + len(atteso)
-
-    def leggi_tutto(self):
-        while self._leggi(0.2):
-            pass
-        return self.letto
-
-    def scrivi(self, testo):
-        os.write(self.master, testo)
-
     def rimasto_per_la_shell(self):
         """The bytes typed but not read, that the shell would read next."""
         modi = self.modi()
@@ -200,8 +174,12 @@ class Sessione:
     def in_pausa(self):
         """Waits for the invitation and for the key wait to be armed; gives the offset after it."""
         dopo = self.aspetta(INVITO)
-        self.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+        self.tasto_atteso()
         return dopo
+
+    def tasto_atteso(self):
+        """The key wait armed: canonical mode and echo off."""
+        self.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
 
     def chiudi(self):
         try:
@@ -320,7 +298,7 @@ class ProvaTerminale(unittest.TestCase):
         self.assertEqual(sessione.stato(), "ripreso")
         # Back: dressed again, the invitation again, waiting for a key.
         dopo = sessione.aspetta(vestizione(DECIMALI) + INVITO, dopo)
-        sessione.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+        sessione.tasto_atteso()
         self.assertTrue(sessione.nessuno_stato(0.3))
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
@@ -351,13 +329,13 @@ class ProvaTerminale(unittest.TestCase):
             percorso = os.path.join(cartella, "uscita")
             sessione = self.sessione(INTERO, file_uscita=percorso)
             sessione.scrivi(b"5\r")
-            sessione.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+            sessione.tasto_atteso()
             sessione.scrivi(b"\x1a")
             self.assertEqual(sessione.stato(), "fermo")
             self.assertEqual(sessione.modi(), sessione.modi_iniziali)
             os.kill(sessione.pid, signal.SIGCONT)
             self.assertEqual(sessione.stato(), "ripreso")
-            sessione.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+            sessione.tasto_atteso()
             sessione.scrivi(b"x")
             self.assertEqual(sessione.stato(), "fine 0")
             self.assertEqual(sessione.modi(), sessione.modi_iniziali)
@@ -419,7 +397,7 @@ class ProvaTerminale(unittest.TestCase):
                 os.kill(sessione.pid, signal.SIGCONT)
                 self.assertEqual(sessione.stato(), "ripreso")
                 dopo = sessione.aspetta(vestizione(INTERO) + INVITO, dopo)
-                sessione.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+                sessione.tasto_atteso()
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
         self.controlla_ripristino(sessione, dopo)
@@ -434,7 +412,7 @@ class ProvaTerminale(unittest.TestCase):
         sessione.scrivi(b"k")  # typed while the program is stopped
         os.kill(sessione.pid, signal.SIGCONT)
         self.assertEqual(sessione.stato(), "ripreso")
-        sessione.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
+        sessione.tasto_atteso()
         self.assertTrue(sessione.nessuno_stato(0.5), "a key typed while stopped ended the pause")
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
@@ -467,46 +445,32 @@ class ProvaTerminale(unittest.TestCase):
         self.assertLess(time.monotonic() - inizio, 2.0)
 
     def test_vestizione_secondo_l_ambiente(self):
+        # GNU screen has no title stack: there the title is left alone, the colours are set.
+        senza_titolo = INTERO["colori"] + PULISCI_SOTTO
         casi = [
-            # name, environment, colours expected (NO_COLOR set: see above)
-            ("TERM unset", {"TERM": None}, True),
-            ("NO_COLOR empty", {"NO_COLOR": ""}, True),
+            # name, environment, dressing before the question, bytes after the invitation
+            # (NO_COLOR set and TERM=dumb: see above)
+            ("TERM unset", {"TERM": None}, vestizione(INTERO), FINE),
+            ("NO_COLOR empty", {"NO_COLOR": ""}, vestizione(INTERO), FINE),
+            ("screen", {"STY": "1.pts-0.host", "TERM": "screen"}, senza_titolo,
+             FINE[:-len(RIPRENDI_TITOLO)]),
+            ("screen.xterm-256color", {"STY": "1.pts-0.host", "TERM": "screen.xterm-256color"},
+             senza_titolo, FINE[:-len(RIPRENDI_TITOLO)]),
+            ("TERM screen without STY", {"TERM": "screen"}, vestizione(INTERO), FINE),
         ]
-        for nome, ambiente, colori in casi:
+        for nome, ambiente, vestito, fine in casi:
             with self.subTest(nome):
                 sessione = self.sessione(INTERO, ambiente)
                 dopo = sessione.aspetta(INTERO["domanda"])
-                vestito = (SALVA_TITOLO + ESC + b"]2;" + INTERO["titolo"] + b"\x07"
-                           + (INTERO["colori"] + PULISCI_SOTTO if colori else b""))
                 self.assertEqual(sessione.letto[:dopo], vestito + INTERO["domanda"])
                 sessione.scrivi(b"388\r")
                 dopo = sessione.in_pausa()
                 sessione.scrivi(b"x")
                 self.assertEqual(sessione.stato(), "fine 0")
-                self.controlla_ripristino(sessione, dopo)
-
-    def test_titolo_sotto_gnu_screen(self):
-        # GNU screen has no title stack: the title is left alone, the colours are set.
-        casi = [
-            ("screen", {"STY": "1.pts-0.host", "TERM": "screen"}, False),
-            ("screen.xterm-256color", {"STY": "1.pts-0.host", "TERM": "screen.xterm-256color"},
-             False),
-            ("TERM screen without STY", {"TERM": "screen"}, True),
-        ]
-        for nome, ambiente, titolo in casi:
-            with self.subTest(nome):
-                sessione = self.sessione(INTERO, ambiente)
-                dopo = sessione.aspetta(INTERO["domanda"])
-                atteso = INTERO["colori"] + PULISCI_SOTTO + INTERO["domanda"]
-                if titolo:
-                    atteso = vestizione(INTERO) + INTERO["domanda"]
-                self.assertEqual(sessione.letto[:dopo], atteso)
-                sessione.scrivi(b"388\r")
-                dopo = sessione.in_pausa()
-                sessione.scrivi(b"x")
-                self.assertEqual(sessione.stato(), "fine 0")
-                finale = sessione.leggi_tutto()[dopo:]
-                self.assertEqual(finale, FINE if titolo else FINE[:-len(RIPRENDI_TITOLO)])
+                self.assertEqual(sessione.leggi_tutto()[dopo:], fine)
+                self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+                self.assertEqual(sessione.letto.count(SALVA_TITOLO),
+                                 sessione.letto.count(RIPRENDI_TITOLO))
 
 
 def main():
