@@ -406,10 +406,12 @@ class ProvaTerminale(unittest.TestCase):
         sessione = self.sessione(INTERO)
         sessione.aspetta(INTERO["domanda"])
         sessione.scrivi(b"388\r")
-        sessione.in_pausa()
+        dopo = sessione.in_pausa()
         sessione.scrivi(b"\x1a")
         self.assertEqual(sessione.stato(), "fermo")
         sessione.scrivi(b"k")  # typed while the program is stopped
+        # Its echo shows the terminal has taken it in before the program goes on.
+        sessione.aspetta(b"k", dopo)
         os.kill(sessione.pid, signal.SIGCONT)
         self.assertEqual(sessione.stato(), "ripreso")
         sessione.tasto_atteso()
