@@ -12,7 +12,8 @@ With --windows the programs are Windows builds run by the given launcher
 and line ends are CR LF, so standard output must equal the expected bytes up
 to the pause once CR LF is folded to LF; a refused answer must exit non-zero,
 and standard error must hold the expected message among the launcher's own
-diagnostics.
+diagnostics. A failed run that wrote nothing of the program's own is run
+once more, since now and then the launcher fails to start a program.
 
 With --senza-limite-memoria the long lines run without a bound on the address
 space, for builds that need a large one of their own (sanitizers, Wine).
@@ -798,6 +799,14 @@ def controlla(caso, comando, windows, limite_memoria):
     """Gives the list of what is wrong with one case (empty when it passes)."""
     with tempfile.TemporaryDirectory() as cartella:
         uscita, errore, stato = esegui(caso, comando, cartella, limite_memoria)
+        if windows and not uscita and stato != 0 and \
+                not (caso.errore and caso.errore in errore.replace("\r\n", "\n")):
+            # A failure with not a byte of what the program writes: the launcher, seen now
+            # and then to fail to start a program. Once more; a fault of the program fails
+            # the same way again.
+            print(f"note {caso.programma}: {caso.nome}: nothing written, exit status {stato}, "
+                  f"standard error {errore!r}; run again")
+            uscita, errore, stato = esegui(caso, comando, cartella, limite_memoria)
     problemi = []
     if caso.uscita is not None:
         attesa = DOMANDA[caso.programma] + caso.uscita + INVITO
@@ -819,6 +828,9 @@ def controlla(caso, comando, windows, limite_memoria):
             problemi.append(f"standard error lacks {caso.errore!r}; got {errore!r}")
     elif errore != (caso.errore or ""):
         problemi.append("standard error differs:\n" + differenze(caso.errore or "", errore, "stderr"))
+    if problemi and windows and errore and not any("standard error" in p for p in problemi):
+        # What the launcher itself said, when the program never got to run.
+        problemi.append(f"standard error: {errore!r}")
     return problemi
 
 
