@@ -219,6 +219,27 @@ class ProvaTerminale(unittest.TestCase):
         self.assertTrue(finale.endswith(RIPRISTINO) or finale.endswith(FINE), finale)
         self.assertEqual(sessione.letto.count(SALVA_TITOLO), sessione.letto.count(RIPRENDI_TITOLO))
 
+    def alla_pausa(self, programma, ambiente_extra=None):
+        """A session with the usual answer given; gives it and the offset after the invitation."""
+        sessione = self.sessione(programma, ambiente_extra)
+        sessione.aspetta(programma["domanda"])
+        sessione.scrivi(programma["risposta"] + b"\r")
+        return sessione, sessione.in_pausa()
+
+    def ferma_e_riprendi(self, sessione, programma, dopo):
+        """Ctrl-Z at the pause, then SIGCONT; gives the offset after the invitation written again."""
+        sessione.scrivi(b"\x1a")
+        self.assertEqual(sessione.stato(), "fermo")
+        # Stopped: the shell gets the terminal as it was.
+        self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+        dopo = sessione.aspetta(RIPRISTINO, dopo)
+        os.kill(sessione.pid, signal.SIGCONT)
+        self.assertEqual(sessione.stato(), "ripreso")
+        # Back: dressed again, the invitation again, waiting for a key.
+        dopo = sessione.aspetta(vestizione(programma) + INVITO, dopo)
+        sessione.tasto_atteso()
+        return dopo
+
     def test_fine_normale(self):
         for programma in (INTERO, DECIMALI):
             with self.subTest(programma["nome"]):
@@ -285,20 +306,8 @@ class ProvaTerminale(unittest.TestCase):
                 self.controlla_ripristino(sessione, dopo)
 
     def test_ctrl_z_alla_pausa(self):
-        sessione = self.sessione(DECIMALI)
-        sessione.aspetta(DECIMALI["domanda"])
-        sessione.scrivi(b"12.34\r")
-        dopo = sessione.in_pausa()
-        sessione.scrivi(b"\x1a")
-        self.assertEqual(sessione.stato(), "fermo")
-        # Stopped: the shell gets the terminal as it was.
-        self.assertEqual(sessione.modi(), sessione.modi_iniziali)
-        dopo = sessione.aspetta(RIPRISTINO, dopo)
-        os.kill(sessione.pid, signal.SIGCONT)
-        self.assertEqual(sessione.stato(), "ripreso")
-        # Back: dressed again, the invitation again, waiting for a key.
-        dopo = sessione.aspetta(vestizione(DECIMALI) + INVITO, dopo)
-        sessione.tasto_atteso()
+        sessione, dopo = self.alla_pausa(DECIMALI)
+        dopo = self.ferma_e_riprendi(sessione, DECIMALI, dopo)
         self.assertTrue(sessione.nessuno_stato(0.3))
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
@@ -346,27 +355,6 @@ class ProvaTerminale(unittest.TestCase):
                          b"    0 da  10\n    1 da   5\n    0 da   2\n    0 da   1\n\n" + INVITO + b"\n")
         self.assertNotIn(ESC, sessione.leggi_tutto())
 
-    def test_terminale_senza_sequenze(self):
-        casi = [
-            ("TERM=dumb", {"TERM": "dumb"}, b""),
-            # NO_COLOR drops the colours only; the title stays.
-            ("NO_COLOR", {"NO_COLOR": "1"}, SALVA_TITOLO + ESC + b"]2;" + INTERO["titolo"] + b"\x07"),
-        ]
-        for nome, ambiente, vestito in casi:
-            with self.subTest(nome):
-                sessione = self.sessione(INTERO, ambiente)
-                dopo = sessione.aspetta(INTERO["domanda"])
-                self.assertEqual(sessione.letto[:dopo], vestito + INTERO["domanda"])
-                sessione.scrivi(b"388\r")
-                dopo = sessione.in_pausa()
-                sessione.scrivi(b"x")
-                self.assertEqual(sessione.stato(), "fine 0")
-                finale = sessione.leggi_tutto()
-                self.assertEqual(sessione.modi(), sessione.modi_iniziali)
-                self.assertEqual(finale[dopo:], b"\r\n" + (RIPRENDI_TITOLO if vestito else b""))
-                self.assertNotIn(b"\x1b[0m", finale)
-                self.assertEqual(finale.count(ESC), 3 if vestito else 0)
-
     def test_domanda_nel_file_prima_di_aspettare(self):
         # Standard output a file, standard input the terminal: the question is in the file
         # before the program waits for the answer.
@@ -384,29 +372,16 @@ class ProvaTerminale(unittest.TestCase):
 
     def test_seconda_fermata(self):
         # Each Ctrl-Z restores the terminal, not only the first; each fg dresses it again.
-        sessione = self.sessione(INTERO)
-        sessione.aspetta(INTERO["domanda"])
-        sessione.scrivi(b"388\r")
-        dopo = sessione.in_pausa()
+        sessione, dopo = self.alla_pausa(INTERO)
         for volta in (1, 2):
             with self.subTest(volta=volta):
-                sessione.scrivi(b"\x1a")
-                self.assertEqual(sessione.stato(), "fermo")
-                self.assertEqual(sessione.modi(), sessione.modi_iniziali)
-                dopo = sessione.aspetta(RIPRISTINO, dopo)
-                os.kill(sessione.pid, signal.SIGCONT)
-                self.assertEqual(sessione.stato(), "ripreso")
-                dopo = sessione.aspetta(vestizione(INTERO) + INVITO, dopo)
-                sessione.tasto_atteso()
+                dopo = self.ferma_e_riprendi(sessione, INTERO, dopo)
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
         self.controlla_ripristino(sessione, dopo)
 
     def test_tasto_battuto_da_fermo_non_conta(self):
-        sessione = self.sessione(INTERO)
-        sessione.aspetta(INTERO["domanda"])
-        sessione.scrivi(b"388\r")
-        dopo = sessione.in_pausa()
+        sessione, dopo = self.alla_pausa(INTERO)
         sessione.scrivi(b"\x1a")
         self.assertEqual(sessione.stato(), "fermo")
         sessione.scrivi(b"k")  # typed while the program is stopped
@@ -435,10 +410,7 @@ class ProvaTerminale(unittest.TestCase):
 
     def test_terminale_che_se_ne_va_alla_pausa(self):
         # The terminal hangs up: the program ends at once, without spinning on failed writes.
-        sessione = self.sessione(DECIMALI)
-        sessione.aspetta(DECIMALI["domanda"])
-        sessione.scrivi(b"12.34\r")
-        sessione.in_pausa()
+        sessione, _ = self.alla_pausa(DECIMALI)
         inizio = time.monotonic()
         sessione.riaggancia()
         stato = sessione.stato(attesa=2.0)
@@ -449,9 +421,12 @@ class ProvaTerminale(unittest.TestCase):
     def test_vestizione_secondo_l_ambiente(self):
         # GNU screen has no title stack: there the title is left alone, the colours are set.
         senza_titolo = INTERO["colori"] + PULISCI_SOTTO
+        solo_titolo = SALVA_TITOLO + ESC + b"]2;" + INTERO["titolo"] + b"\x07"
         casi = [
             # name, environment, dressing before the question, bytes after the invitation
-            # (NO_COLOR set and TERM=dumb: see above)
+            ("TERM=dumb", {"TERM": "dumb"}, b"", b"\r\n"),
+            # NO_COLOR drops the colours only; the title stays.
+            ("NO_COLOR", {"NO_COLOR": "1"}, solo_titolo, b"\r\n" + RIPRENDI_TITOLO),
             ("TERM unset", {"TERM": None}, vestizione(INTERO), FINE),
             ("NO_COLOR empty", {"NO_COLOR": ""}, vestizione(INTERO), FINE),
             ("screen", {"STY": "1.pts-0.host", "TERM": "screen"}, senza_titolo,
@@ -465,15 +440,17 @@ class ProvaTerminale(unittest.TestCase):
                 sessione = self.sessione(INTERO, ambiente)
                 dopo = sessione.aspetta(INTERO["domanda"])
                 self.assertEqual(sessione.letto[:dopo], vestito + INTERO["domanda"])
-                sessione.scrivi(b"388\r")
+                sessione.scrivi(INTERO["risposta"] + b"\r")
                 dopo = sessione.in_pausa()
                 sessione.scrivi(b"x")
                 self.assertEqual(sessione.stato(), "fine 0")
-                self.assertEqual(sessione.leggi_tutto()[dopo:], fine)
+                finale = sessione.leggi_tutto()
+                self.assertEqual(finale[dopo:], fine)
                 self.assertEqual(sessione.modi(), sessione.modi_iniziali)
                 self.assertEqual(sessione.letto.count(SALVA_TITOLO),
                                  sessione.letto.count(RIPRENDI_TITOLO))
-
+                # Between the dressing and the end, plain text only.
+                self.assertEqual(finale.count(ESC), vestito.count(ESC) + fine.count(ESC))
 
 def main():
     argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
