@@ -116,8 +116,6 @@ bool inPrimoPiano(int fd)
     return gruppo < 0 || gruppo == getpgrp();
 }
 
-bool daVestire() { return (titoloVoluto && !titoloMesso) || (coloriVoluti && !coloriMessi); }
-
 // Toglie ogni cambiamento dal terminale, se e' ancora del programma: passato a un altro gruppo
 // di processi, quello che c'e' non e' piu' suo. Sicura nei gestori.
 void spoglia()
@@ -320,9 +318,9 @@ void mostra(const char* testo)
     if (uscitaTerminale)
         proteggi();
     const SegnaliFermi fermi;
-    if (daVestire() && inPrimoPiano(STDOUT_FILENO)) {
-        const bool titolo = titoloVoluto && !titoloMesso;
-        const bool colori = coloriVoluti && !coloriMessi;
+    const bool titolo = titoloVoluto && !titoloMesso;
+    const bool colori = coloriVoluti && !coloriMessi;
+    if ((titolo || colori) && inPrimoPiano(STDOUT_FILENO)) {
         if (titolo) {
             std::fputs(salvaTitolo, stdout);
             std::fwrite(sequenzaTitolo, 1, lungTitolo, stdout);
