@@ -12,8 +12,8 @@ constexpr int cifreTenute = 800;
 // Con al piu' 800 cifre tenute, un esponente oltre questo valore da' comunque infinito o zero.
 constexpr std::int64_t esponenteMassimo = 100000;
 // L'esponente scritto si ferma qui: nessuno spostamento delle posizioni, che vale al piu'
-// quattro volte i caratteri letti, lo puo' compensare, e la somma sta nei 64 bit.
-constexpr std::int64_t esponenteScrittoMassimo = std::int64_t{1} << 61;
+// quattro volte i caratteri letti, lo puo' compensare, e dieci volte tanto sta nei 64 bit.
+constexpr std::int64_t esponenteScrittoMassimo = std::int64_t{1} << 59;
 
 // Un programma ha un filo solo: la lettura non ha bisogno del lucchetto dello stream.
 int leggi(std::FILE* ingresso)
@@ -134,10 +134,7 @@ std::int64_t leggiEsponente(std::FILE* ingresso, int& c)
         c = leggi(ingresso);
     std::int64_t esponente = 0;
     for (; cifra(c, false); c = leggi(ingresso))
-        esponente = esponente <= esponenteScrittoMassimo / 10 ? esponente * 10 + (c - '0')
-                                                              : esponenteScrittoMassimo;
-    if (esponente > esponenteScrittoMassimo)
-        esponente = esponenteScrittoMassimo;
+        esponente = std::min(esponente * 10 + (c - '0'), esponenteScrittoMassimo);
     return negativo ? -esponente : esponente;
 }
 
