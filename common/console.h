@@ -20,5 +20,6 @@ void rispostaLetta(bool accettata);
 void pausa();
 
 // Rimette il terminale come era prima del primo comando. Si puo' chiamare
-// piu' volte; lo standard output va svuotato prima.
-void ripristinaConsole();
+// piu' volte; lo standard output va svuotato prima. Falso se una scrittura
+// della console non e' andata a buon fine.
+bool ripristinaConsole();

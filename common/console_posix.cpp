@@ -12,17 +12,18 @@
 // pila, e non si potrebbe rimettere. Nella pausa, se lo standard input e' un terminale, modo
 // canonico ed eco sono spenti.
 //
-// La finestra si veste solo quando il programma e' in primo piano sul terminale. La vestizione e
-// la domanda partono insieme con una scrittura, e sono sul terminale prima che un gestore possa
-// toglierle. Alla fine i colori tornano quelli del terminale prima dell'ultimo a capo, poi il
-// resto dello schermo si pulisce.
+// Uno stato solo: cio' che l'esecuzione vuole sul terminale (titolo, colori, modi della pausa,
+// il testo che aspetta una risposta) e cio' che ci e' ora. allinea() porta il secondo al primo,
+// o a niente; e' la stessa nel flusso principale, nei gestori e alla ripresa, e tocca un
+// terminale solo quando il programma vi e' in primo piano.
 //
-// Segnali, tutti qui sotto in "Gestori":
-//   SIGINT, SIGTERM, SIGHUP, SIGQUIT   rimettono il terminale e finiscono per lo stesso segnale;
-//   SIGTSTP, SIGTTIN, SIGTTOU           rimettono il terminale e fermano il programma; alla ripresa
-//                                       in primo piano rivestono la finestra e riscrivono la
-//                                       domanda o l'invito; in secondo piano non toccano nulla.
-// Un segnale ignorato da chi ha avviato il programma resta ignorato.
+// Segnali, tutti in "Gestori":
+//   SIGHUP SIGINT SIGQUIT SIGTERM SIGUSR1 SIGUSR2 SIGALRM SIGVTALRM SIGPROF SIGXCPU SIGXFSZ
+//   SIGPIPE               rimettono il terminale e finiscono il programma per lo stesso segnale;
+//   SIGTSTP SIGTTIN SIGTTOU  rimettono il terminale e fermano il programma; alla ripresa lo
+//                         rivestono dove e' in primo piano e riscrivono la domanda o l'invito.
+// Un segnale ignorato da chi ha avviato il programma resta ignorato; gli errori del programma
+// stesso (SIGSEGV e simili) hanno il loro effetto di sempre.
 #include "console.h"
 
 #include <cerrno>
@@ -37,52 +38,54 @@
 namespace {
 
 constexpr char invito[] = "Premere un tasto per continuare . . . ";
+constexpr char aCapo[] = "\n";
 constexpr char salvaTitolo[] = "\033[22;0t";
 constexpr char riprendiTitolo[] = "\033[23;0t";
 constexpr char pulisciSotto[] = "\033[J";
 constexpr char coloriPredefiniti[] = "\033[0m";
-constexpr char svesti[] = "\033[0m\033[J";
-constexpr int segnaliDiFine[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int segnaliDiFine[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE};
 constexpr int segnaliDiFermata[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// Lo stato che leggono anche i gestori: cio' che il programma vuole, cio' che e' sul terminale.
-volatile std::sig_atomic_t titoloVoluto = 0;
-volatile std::sig_atomic_t coloriVoluti = 0;
-volatile std::sig_atomic_t modiVoluti = 0;
-volatile std::sig_atomic_t titoloMesso = 0;
-volatile std::sig_atomic_t coloriMessi = 0;
-volatile std::sig_atomic_t modiMessi = 0;
-volatile std::sig_atomic_t uscitaTerminale = 0;  // lo standard output e' un terminale
-// La domanda o l'invito, quando e' sullo schermo e il programma aspetta: si riscrive alla ripresa.
-const char* volatile testoInAttesa = nullptr;
+struct Terminale {
+    std::sig_atomic_t titolo;
+    std::sig_atomic_t colori;
+    std::sig_atomic_t modi;      // i modi della pausa sullo standard input
+    const char* testo;           // la domanda o l'invito, mentre il programma aspetta
+};
+
+// ---- Lo stato, letto anche dai gestori ----
+volatile Terminale voluto{};
+volatile Terminale messo{};
+constexpr Terminale nulla{};
+volatile std::sig_atomic_t uscitaTerminale = 0;
+// Il flusso principale sta scrivendo il testo in chiaro: se una fermata lo interrompe, la
+// scrittura riparte da sola alla ripresa, e allinea() non lo scrive una seconda volta.
+volatile std::sig_atomic_t inChiaro = 0;
+volatile std::sig_atomic_t scritturaFallita = 0;
 char sequenzaTitolo[256];
 std::size_t lungTitolo = 0;
 char sequenzaColori[16];
 std::size_t lungColori = 0;
 termios modiSalvati{};
-termios modiPausa{};
 
-// Sicura nei gestori dei segnali.
+// Sicura nei gestori; un errore resta segnato, perche' l'esecuzione finisca con stato 2.
 void scrivi(const char* testo, std::size_t lung)
 {
     while (lung > 0) {
         const ssize_t scritti = write(STDOUT_FILENO, testo, lung);
         if (scritti < 0 && errno == EINTR)
             continue;
-        if (scritti <= 0)
+        if (scritti <= 0) {
+            scritturaFallita = 1;
             return;
+        }
         testo += scritti;
         lung -= static_cast<std::size_t>(scritti);
     }
 }
 
-template <std::size_t N>
-void scrivi(const char (&testo)[N])
-{
-    scrivi(testo, N - 1);
-}
-
-// Raccoglie piu' sequenze in una scrittura sola; sicura nei gestori.
+// Raccoglie le sequenze e il testo di un allineamento in una scrittura sola.
 class Raccolta {
 public:
     void aggiungi(const char* testo, std::size_t lung)
@@ -97,7 +100,11 @@ public:
         std::memcpy(testo_ + lung_, testo, lung);
         lung_ += lung;
     }
-    void aggiungi(const char* testo) { aggiungi(testo, std::strlen(testo)); }
+    template <std::size_t N>
+    void aggiungi(const char (&testo)[N])
+    {
+        aggiungi(testo, N - 1);
+    }
     void svuota()
     {
         scrivi(testo_, lung_);
@@ -109,80 +116,85 @@ private:
     std::size_t lung_ = 0;
 };
 
-// Il terminale e' del programma: nessun altro gruppo di processi e' in primo piano.
+// Nessun altro gruppo di processi e' in primo piano su quel terminale.
 bool inPrimoPiano(int fd)
 {
     const pid_t gruppo = tcgetpgrp(fd);
     return gruppo < 0 || gruppo == getpgrp();
 }
 
-// Toglie ogni cambiamento dal terminale, se e' ancora del programma: passato a un altro gruppo
-// di processi, quello che c'e' non e' piu' suo. Sicura nei gestori.
-void spoglia()
+// Porta il terminale da cio' che vi e' messo a cio' che e' chiesto. Sicura nei gestori; il
+// flusso principale la chiama con i segnali fermi e lo stdio svuotato.
+void allinea(const volatile Terminale& chiesto)
 {
-    if (modiMessi && inPrimoPiano(STDIN_FILENO))
-        tcsetattr(STDIN_FILENO, TCSANOW, &modiSalvati);
-    modiMessi = 0;
-    if (inPrimoPiano(STDOUT_FILENO)) {
+    if (uscitaTerminale && inPrimoPiano(STDOUT_FILENO)) {
         Raccolta raccolta;
-        if (coloriMessi)
-            raccolta.aggiungi(svesti);
-        if (titoloMesso)
+        if (chiesto.titolo && !messo.titolo) {
+            raccolta.aggiungi(salvaTitolo);
+            raccolta.aggiungi(sequenzaTitolo, lungTitolo);
+            messo.titolo = 1;
+        }
+        const bool coloriDaTogliere = !chiesto.colori && messo.colori;
+        if (chiesto.colori && !messo.colori) {
+            raccolta.aggiungi(sequenzaColori, lungColori);
+            raccolta.aggiungi(pulisciSotto);
+            messo.colori = 1;
+        }
+        if (coloriDaTogliere)
+            raccolta.aggiungi(coloriPredefiniti);
+        // Il testo dopo i colori; l'a capo finale prima della pulizia, che tocca le righe sotto.
+        if (chiesto.testo != nullptr && chiesto.testo != messo.testo && !inChiaro) {
+            raccolta.aggiungi(chiesto.testo, std::strlen(chiesto.testo));
+            messo.testo = chiesto.testo;
+        }
+        if (coloriDaTogliere) {
+            raccolta.aggiungi(pulisciSotto);
+            messo.colori = 0;
+        }
+        if (!chiesto.titolo && messo.titolo) {
             raccolta.aggiungi(riprendiTitolo);
+            messo.titolo = 0;
+        }
         raccolta.svuota();
     }
-    coloriMessi = 0;
-    titoloMesso = 0;
-}
-
-// Rimette cio' che il programma vuole, se il terminale e' suo; sicura nei gestori.
-void rifai()
-{
-    if (!inPrimoPiano(STDOUT_FILENO))
-        return;
-    Raccolta raccolta;
-    if (titoloVoluto && !titoloMesso) {
-        // Il titolo va sulla pila prima che un gestore lo possa riprendere.
-        scrivi(salvaTitolo);
-        tcdrain(STDOUT_FILENO);
-        titoloMesso = 1;
-        raccolta.aggiungi(sequenzaTitolo, lungTitolo);
-    }
-    if (coloriVoluti && !coloriMessi) {
-        raccolta.aggiungi(sequenzaColori, lungColori);
-        raccolta.aggiungi(pulisciSotto);
-        coloriMessi = 1;
-    }
-    if (uscitaTerminale && testoInAttesa != nullptr)
-        raccolta.aggiungi(testoInAttesa);
-    raccolta.svuota();
-    if (modiVoluti && !modiMessi && inPrimoPiano(STDIN_FILENO)) {
-        // TCSAFLUSH: cio' che e' stato battuto a programma fermo non conta.
-        modiMessi = 1;
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa);
+    if (chiesto.modi != messo.modi && inPrimoPiano(STDIN_FILENO)) {
+        if (chiesto.modi) {
+            // I modi si rileggono ogni volta: un stty fatto a programma fermo e' cio' che si
+            // rimette alla fine. TCSAFLUSH: cio' che e' stato battuto prima non conta.
+            if (tcgetattr(STDIN_FILENO, &modiSalvati) != 0)
+                return;
+            termios modiPausa = modiSalvati;
+            modiPausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+            modiPausa.c_cc[VMIN] = 1;
+            modiPausa.c_cc[VTIME] = 0;
+            if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa) == 0)
+                messo.modi = 1;
+        } else {
+            // I byte restanti di un tasto come le frecce non devono arrivare alla shell.
+            tcflush(STDIN_FILENO, TCIFLUSH);
+            tcsetattr(STDIN_FILENO, TCSANOW, &modiSalvati);
+            messo.modi = 0;
+        }
     }
 }
 
 // ---- Gestori ----
 
-void insiemeDeiSegnali(sigset_t& insieme, bool anchePrimoPiano)
+void insiemeDeiSegnali(sigset_t& insieme)
 {
     sigemptyset(&insieme);
     for (const int s : segnaliDiFine)
         sigaddset(&insieme, s);
-    sigaddset(&insieme, SIGTSTP);
-    if (anchePrimoPiano) {
-        sigaddset(&insieme, SIGTTIN);
-        sigaddset(&insieme, SIGTTOU);
-    }
+    for (const int s : segnaliDiFermata)
+        sigaddset(&insieme, s);
 }
 
-void sblocca(int segnale)
+void maschera(int come, int segnale)
 {
     sigset_t insieme;
     sigemptyset(&insieme);
     sigaddset(&insieme, segnale);
-    sigprocmask(SIG_UNBLOCK, &insieme, nullptr);
+    sigprocmask(come, &insieme, nullptr);
 }
 
 void installa(int segnale, void (*gestore)(int))
@@ -190,37 +202,33 @@ void installa(int segnale, void (*gestore)(int))
     struct sigaction azione {};
     azione.sa_handler = gestore;
     // Un gestore alla volta; la lettura interrotta da una fermata riprende da sola.
-    insiemeDeiSegnali(azione.sa_mask, true);
+    insiemeDeiSegnali(azione.sa_mask);
     azione.sa_flags = SA_RESTART;
     sigaction(segnale, &azione, nullptr);
 }
 
-void predefinito(int segnale)
+// L'effetto predefinito del segnale, ora, su un terminale rimesso com'era.
+void effettoPredefinito(int segnale)
 {
-    struct sigaction azione {};
-    azione.sa_handler = SIG_DFL;
-    sigemptyset(&azione.sa_mask);
-    sigaction(segnale, &azione, nullptr);
-}
-
-void gestoreFine(int segnale)
-{
-    spoglia();
-    predefinito(segnale);
-    sblocca(segnale);
+    allinea(nulla);
+    if (uscitaTerminale)
+        messo.testo = nullptr;  // mentre il programma e' fermo, lo schermo e' della shell
+    installa(segnale, SIG_DFL);
+    maschera(SIG_UNBLOCK, segnale);
     raise(segnale);
 }
+
+void gestoreFine(int segnale) { effettoPredefinito(segnale); }
 
 void gestoreFermata(int segnale)
 {
     const int errnoSalvato = errno;
-    spoglia();
-    predefinito(segnale);
-    sblocca(segnale);
-    raise(segnale);
-    // Ripresi dopo SIGCONT, forse in secondo piano.
+    effettoPredefinito(segnale);
+    // Ripresi dopo SIGCONT, forse in secondo piano. Una fermata che arriva ora si prende dopo
+    // la vestizione, mai nel mezzo.
+    maschera(SIG_BLOCK, segnale);
     installa(segnale, gestoreFermata);
-    rifai();
+    allinea(voluto);
     errno = errnoSalvato;
 }
 
@@ -231,7 +239,7 @@ bool ignorato(int segnale)
     return attuale.sa_handler == SIG_IGN;
 }
 
-// Una volta, prima del primo cambiamento; un segnale ignorato da chi ci ha avviati resta tale.
+// Una volta, prima del primo cambiamento.
 void proteggi()
 {
     static bool protetto = false;
@@ -247,14 +255,12 @@ void proteggi()
 }
 
 // Tiene fermi i segnali mentre lo stato cambia, cosi' i gestori lo vedono sempre intero.
-// SIGTTIN e SIGTTOU passano: li manda il terminale stesso al programma in secondo piano che
-// lo usa, e il loro gestore lo ferma finche' non torna in primo piano.
 class SegnaliFermi {
 public:
     SegnaliFermi()
     {
         sigset_t insieme;
-        insiemeDeiSegnali(insieme, false);
+        insiemeDeiSegnali(insieme);
         sigprocmask(SIG_BLOCK, &insieme, &prima_);
     }
     ~SegnaliFermi() { sigprocmask(SIG_SETMASK, &prima_, nullptr); }
@@ -309,79 +315,45 @@ int codiceSgr(int colore, int base, int baseBrillante)
     return (colore < 8 ? base : baseBrillante) + ansi[colore % 8];
 }
 
-// Scrive la domanda o l'invito e lo mostra subito: sul terminale in primo piano, insieme alla
-// vestizione ancora da fare, in una scrittura sola.
-void mostra(const char* testo)
+// Scrive il testo con la vestizione che manca. Dove non si puo' vestire (un file, o un terminale
+// con un altro lavoro in primo piano) lo scrive in chiaro, e con tostop il terminale ferma il
+// programma finche' non torna in primo piano. daRiscrivere: il programma aspetta una risposta, e
+// dopo una fermata il testo torna sullo schermo.
+void mostra(const char* testo, bool daRiscrivere)
 {
     std::fflush(stdout);
-    uscitaTerminale = isatty(STDOUT_FILENO) == 1;
-    if (uscitaTerminale)
-        proteggi();
-    const SegnaliFermi fermi;
-    const bool titolo = titoloVoluto && !titoloMesso;
-    const bool colori = coloriVoluti && !coloriMessi;
-    if ((titolo || colori) && inPrimoPiano(STDOUT_FILENO)) {
-        if (titolo) {
-            std::fputs(salvaTitolo, stdout);
-            std::fwrite(sequenzaTitolo, 1, lungTitolo, stdout);
-        }
-        if (colori) {
-            std::fwrite(sequenzaColori, 1, lungColori, stdout);
-            std::fputs(pulisciSotto, stdout);
-        }
-        std::fputs(testo, stdout);
-        std::fflush(stdout);
-        // Sul terminale prima che un gestore possa riprendere il titolo.
-        tcdrain(STDOUT_FILENO);
-        if (titolo)
-            titoloMesso = 1;
-        if (colori)
-            coloriMessi = 1;
-    } else {
-        // In secondo piano la scrittura puo' fermare il programma: alla ripresa la finisce lei.
-        std::fputs(testo, stdout);
-        std::fflush(stdout);
+    bool inSospeso = false;
+    {
+        const SegnaliFermi fermi;
+        voluto.testo = testo;
+        allinea(voluto);
+        inSospeso = messo.testo != testo;
+        inChiaro = inSospeso ? 1 : 0;
     }
-    testoInAttesa = testo;
+    if (inSospeso)
+        scrivi(testo, std::strlen(testo));
+    const SegnaliFermi fermi;
+    inChiaro = 0;
+    messo.testo = daRiscrivere ? testo : nullptr;
+    if (!daRiscrivere)
+        voluto.testo = nullptr;
 }
 
 void aspettaTasto()
 {
-    termios attuali{};
-    if (tcgetattr(STDIN_FILENO, &attuali) != 0)
-        return;
-    proteggi();
     {
         const SegnaliFermi fermi;
-        modiSalvati = attuali;
-        modiPausa = attuali;
-        modiPausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        modiPausa.c_cc[VMIN] = 1;
-        modiPausa.c_cc[VTIME] = 0;
-        modiVoluti = 1;
-        modiMessi = 1;
-        // TCSAFLUSH scarta cio' che e' stato battuto prima dell'invito. In secondo piano il
-        // terminale ferma il programma (SIGTTOU) e il cambio si fa alla ripresa.
-        int esito = 0;
-        while ((esito = tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa)) != 0 && errno == EINTR) {
-        }
-        if (esito != 0) {
-            modiVoluti = 0;
-            modiMessi = 0;
-            return;
-        }
+        voluto.modi = 1;
+        // In secondo piano i modi si mettono alla ripresa in primo piano: fino ad allora la
+        // lettura ferma il programma (SIGTTIN).
+        allinea(voluto);
     }
     unsigned char tasto = 0;
     while (read(STDIN_FILENO, &tasto, 1) < 0 && errno == EINTR) {
     }
     const SegnaliFermi fermi;
-    modiVoluti = 0;
-    if (modiMessi) {
-        // I byte restanti di un tasto come le frecce non devono arrivare alla shell.
-        tcflush(STDIN_FILENO, TCIFLUSH);
-        tcsetattr(STDIN_FILENO, TCSANOW, &modiSalvati);
-    }
-    modiMessi = 0;
+    voluto.modi = 0;
+    allinea(voluto);
 }
 
 }  // namespace
@@ -392,13 +364,13 @@ void impostaTitolo(const char* comando)
     if (titolo == nullptr || !terminaleVestibile() || sottoScreen())
         return;
     const SegnaliFermi fermi;
-    if (titoloMesso)
+    if (messo.titolo)
         return;  // un titolo solo per esecuzione: uno solo va ripreso
     const int lung = std::snprintf(sequenzaTitolo, sizeof sequenzaTitolo, "\033]2;%s\a", titolo);
     if (lung < 0 || static_cast<std::size_t>(lung) >= sizeof sequenzaTitolo)
         return;
     lungTitolo = static_cast<std::size_t>(lung);
-    titoloVoluto = 1;
+    voluto.titolo = 1;
 }
 
 void impostaColori(const char* comando)
@@ -417,53 +389,58 @@ void impostaColori(const char* comando)
     if (noColor != nullptr && noColor[0] != '\0')
         return;
     const SegnaliFermi fermi;
-    if (coloriMessi)
+    if (messo.colori)
         return;
     const int lung = std::snprintf(sequenzaColori, sizeof sequenzaColori, "\033[%d;%dm",
                                    codiceSgr(sfondo, 40, 100), codiceSgr(testo, 30, 90));
     if (lung < 0 || static_cast<std::size_t>(lung) >= sizeof sequenzaColori)
         return;
     lungColori = static_cast<std::size_t>(lung);
-    coloriVoluti = 1;
+    voluto.colori = 1;
 }
 
-void scriviDomanda(const char* domanda) { mostra(domanda); }
+void scriviDomanda(const char* domanda)
+{
+    uscitaTerminale = isatty(STDOUT_FILENO) == 1;
+    if (uscitaTerminale)
+        proteggi();
+    mostra(domanda, true);
+}
 
 void rispostaLetta(bool accettata)
 {
     {
         const SegnaliFermi fermi;
-        testoInAttesa = nullptr;
+        voluto.testo = nullptr;
+        messo.testo = nullptr;
     }
     // Ctrl-D sulla riga della domanda: il rifiuto comincia a capo.
-    if (!accettata && std::feof(stdin) && isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1)
+    if (!accettata && std::feof(stdin) && isatty(STDIN_FILENO) == 1 && uscitaTerminale)
         std::fputs("\n", stdout);
 }
 
 void pausa()
 {
-    mostra(invito);
-    if (isatty(STDIN_FILENO) == 1)
+    mostra(invito, true);
+    if (isatty(STDIN_FILENO) == 1) {
+        proteggi();
         aspettaTasto();
-    const SegnaliFermi fermi;
-    testoInAttesa = nullptr;
+    }
     // I colori finiscono prima dell'ultimo a capo; sotto, lo schermo torna del terminale.
-    if (coloriMessi)
-        std::fputs(coloriPredefiniti, stdout);
-    std::fputs("\n", stdout);
-    if (coloriMessi)
-        std::fputs(pulisciSotto, stdout);
-    std::fflush(stdout);
-    coloriMessi = 0;
-    coloriVoluti = 0;
+    {
+        const SegnaliFermi fermi;
+        voluto.colori = 0;
+    }
+    mostra(aCapo, false);
 }
 
-void ripristinaConsole()
+bool ripristinaConsole()
 {
     const SegnaliFermi fermi;
-    titoloVoluto = 0;
-    coloriVoluti = 0;
-    modiVoluti = 0;
-    testoInAttesa = nullptr;
-    spoglia();
+    voluto.titolo = 0;
+    voluto.colori = 0;
+    voluto.modi = 0;
+    voluto.testo = nullptr;
+    allinea(voluto);
+    return scritturaFallita == 0;
 }

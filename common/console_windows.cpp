@@ -30,4 +30,4 @@ void scriviDomanda(const char* domanda)
 void rispostaLetta(bool /*accettata*/) {}
 
 // La finestra e' della console: l'interprete non lascia nulla da rimettere a posto.
-void ripristinaConsole() {}
+bool ripristinaConsole() { return true; }

@@ -30,8 +30,8 @@ int rifiuta(const char* programma, const char* motivo)
 
 int termina(const char* programma, int stato)
 {
-    const bool scritto = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-    ripristinaConsole();
+    bool scritto = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    scritto = ripristinaConsole() && scritto;
     if (!scritto) {
         std::fprintf(stderr, "%s: impossibile scrivere lo standard output\n", programma);
         return uscitaNonScritta;
