@@ -14,6 +14,7 @@ in the terminal's own colours.
 import argparse
 import fcntl
 import os
+import re
 import shlex
 import signal
 import struct
@@ -34,24 +35,33 @@ INVITO = "Premere un tasto per continuare . . . "
 PROGRAMMI = {}  # filled from the command line
 SCHERMO = []
 BASH = []
+SHELL = []  # the command line of each shell the job-control table runs under
 
 INTERO = {"nome": "intero", "sfondo": "f", "domanda": "Dammi lo stipendio   : ",
-          "risposta": b"388", "rifiuto": "tagli-intero: serve un numero"}
+          "risposta": b"388", "rifiuto": "tagli-intero: serve un numero",
+          "titolo": b"SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)"}
 DECIMALI = {"nome": "decimali", "sfondo": "4", "domanda": "Inserisci la cifra da suddividere : ",
-            "risposta": b"12.34", "rifiuto": "tagli-decimali: serve un numero"}
+            "risposta": b"12.34", "rifiuto": "tagli-decimali: serve un numero",
+            "titolo": b"SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)"}
+# What bash writes around a command line for bracketed paste: not the program's.
+DELLA_SHELL = (b"\x1b[?2004h", b"\x1b[?2004l")
+SEQUENZE_DEL_TITOLO = re.compile(rb"\x1b\[22;0t|\x1b\[23;0t|\x1b\]2;([^\x07]*)\x07")
 
 
 class Shell(LatoMaster):
-    """An interactive bash on a new pseudo-terminal of RIGHE x COLONNE."""
+    """An interactive shell (bash unless told) on a new pseudo-terminal of RIGHE x COLONNE."""
 
     ATTESA = ATTESA
+    QUIETE = 0.1  # seconds without a byte after the prompt: the shell has written all it will
 
-    def __init__(self, cartella):
+    def __init__(self, cartella, argv=None):
         master, self.slave = os.openpty()
         super().__init__(master)
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", RIGHE, COLONNE, 0, 0))
         ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
-                    "HOME": cartella, "PS1": "$ ", "HISTFILE": "/dev/null", "LC_ALL": "C"}
+                    "HOME": cartella, "PS1": "$ ", "HISTFILE": "/dev/null", "LC_ALL": "C",
+                    "ENV": ""}
+        argv = argv or [BASH[0], "--norc", "--noprofile", "-i"]
         self.pid = os.fork()
         if self.pid == 0:
             try:
@@ -61,7 +71,7 @@ class Shell(LatoMaster):
                 for fd in (0, 1, 2):
                     os.dup2(self.slave, fd)
                 os.close(self.slave)
-                os.execve(BASH[0], ["bash", "--norc", "--noprofile", "-i"], ambiente)
+                os.execve(argv[0], argv, ambiente)
             finally:
                 os._exit(127)
         self.aspetta_prompt(0)
@@ -69,7 +79,7 @@ class Shell(LatoMaster):
     def aspetta_prompt(self, dopo):
         """The shell's prompt, written after offset `dopo`, and nothing more for a moment."""
         fine = self.aspetta(b"$ ", dopo)
-        self.leggi_tutto()
+        self.leggi_tutto(self.QUIETE)
         return fine
 
     def aspetta_pausa(self, dopo):
@@ -292,13 +302,262 @@ class ProvaFinestra(unittest.TestCase):
         self.per_entrambi(prova)
 
 
+def leggi_file(percorso):
+    with open(percorso, "rb") as f:
+        return f.read()
+
+
+def titolo_dopo(byte):
+    """The title a terminal with a title stack shows after these bytes (None: its own), and the
+    number of titles left on the stack."""
+    pila, titolo = [], None
+    for sequenza in SEQUENZE_DEL_TITOLO.finditer(byte):
+        if sequenza.group(0) == b"\x1b[22;0t":
+            pila.append(titolo)
+        elif sequenza.group(0) == b"\x1b[23;0t":
+            titolo = pila.pop() if pila else titolo
+        else:
+            titolo = sequenza.group(1)
+    return titolo, len(pila)
+
+
+# What each step of a row expects, after its keys:
+DOMANDA = "domanda"      # the question in a dressed window, the program's title
+PAUSA = "pausa"          # the invitation in a dressed window, the key wait armed, the title
+SENZA_COLORI = "senza colori"  # the question, the title, and not one cell coloured
+FERMO = "fermo"          # the shell reports the job stopped; its rows clean, its modes, its title
+IN_CHIARO = "in chiaro"  # stopped in the background without one sequence of the program's
+VA = "va"                # still waiting for the key: not stopped
+FINE = "fine"            # the shell's prompt again: its rows clean, its modes, its title
+FINE_VESTITA = "fine vestita"  # as FINE, and the program's rows above the prompt were dressed
+FINITO_IN_CHIARO = "finito in chiaro"  # a background job done without one sequence
+RIFIUTO_SOTTO = "rifiuto sotto"  # the refusal on the row under the typed answer
+INVITO_SOTTO = "invito sotto"    # the invitation on the row under the question
+FILE_SENZA_A_CAPO = "file senza a capo"  # the file holds the question, the invitation, one break
+
+CTRL_Z, CTRL_D = b"\x1a", b"\x04"
+
+# One row per situation: a name, shell commands run before (their modes are the baseline), the
+# command line ({p} the program), then (keys, expected) steps. {r} is the program's answer.
+LAVORI = [
+    ("ctrl-z alla domanda, fg", [], "{p}",
+     [(None, DOMANDA), (CTRL_Z, FERMO), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA), (b"x", FINE)]),
+    ("ctrl-z alla pausa, fg", [], "{p}",
+     [(b"{r}\r", PAUSA), (CTRL_Z, FERMO), (b"fg\r", PAUSA), (b"x", FINE)]),
+    ("ctrl-z alla pausa, bg, fg", [], "{p}",
+     [(b"{r}\r", PAUSA), (CTRL_Z, FERMO), (b"bg\r", FERMO), (b"fg\r", PAUSA), (b"x", FINE)]),
+    ("&, fg", [], "{p} &", [(None, IN_CHIARO), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA), (b"x", FINE)]),
+    ("&, bg, fg", [], "{p} &",
+     [(None, IN_CHIARO), (b"bg\r", IN_CHIARO), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA),
+      (b"x", FINE)]),
+    ("stty tostop, &, fg", ["stty tostop"], "{p} &",
+     [(None, IN_CHIARO), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA), (b"x", FINE)]),
+    ("echo | programma &", [], "echo {r} | {p} &", [(None, FINITO_IN_CHIARO)]),
+    ("echo | programma", [], "echo {r} | {p}", [(None, FINE_VESTITA)]),
+    # Behind, and the terminal may not stop it: reading it gets an error, and nothing of the
+    # terminal is touched, its modes least of all.
+    ("TTIN e TTOU ignorati, &", [], "(trap '' TTIN TTOU; exec {p}) &", [(None, FINITO_IN_CHIARO)]),
+    (">out, ctrl-z alla pausa, bg", [], "{p} >out",
+     [(b"{r}\r", VA), (CTRL_Z, FERMO), (b"bg\r", FERMO), (b"fg\r", VA), (b"x", FINE)]),
+    ("TSTP ignorato dal genitore", [], "(trap '' TSTP; exec {p})",
+     [(b"{r}\r", PAUSA), (CTRL_Z, VA), (b"x", FINE)]),
+    ("risposta rifiutata", [], "{p}", [(b"abc\r", RIFIUTO_SOTTO), (b"x", FINE)]),
+    ("ctrl-d con >out", [], "{p} >out", [(CTRL_D, VA), (b"x", FILE_SENZA_A_CAPO)]),
+    ("ctrl-d con 2>/dev/null", [], "{p} 2>/dev/null", [(CTRL_D, INVITO_SOTTO), (b"x", FINE)]),
+    ("STY con xterm-256color", [], "STY=1.pts-0.host {p}", [(b"{r}\r", PAUSA), (b"x", FINE)]),
+    ("NO_COLOR=yes", [], "NO_COLOR=yes {p}", [(None, SENZA_COLORI), (b"{r}\r", VA), (b"x", FINE)]),
+]
+
+
+class ProvaLavori(unittest.TestCase):
+    """The job-control table, under each real shell given on the command line."""
+
+    def test_lavori(self):
+        for argv in SHELL:
+            for (riga, prima, comando, passi), programma in \
+                    [(r, p) for r in LAVORI for p in (INTERO, DECIMALI)]:
+                with self.subTest(riga, shell=os.path.basename(argv[0]),
+                                  programma=programma["nome"]):
+                    # A shell of its own for each row: a row that fails leaves nothing behind.
+                    with tempfile.TemporaryDirectory() as cartella:
+                        self.cartella = cartella
+                        self.shell = Shell(cartella, argv)
+                        try:
+                            self.comando("cd")
+                            self.riga(programma, prima, comando, passi)
+                        finally:
+                            self.shell.chiudi()
+
+    def comando(self, testo):
+        """Runs a command at the prompt; gives what it wrote, up to the next prompt."""
+        dopo = len(self.shell.letto)
+        self.shell.scrivi(testo.encode() + b"\r")
+        fine = self.shell.aspetta_prompt(self.shell.aspetta(b"\r\n", dopo))
+        return self.shell.letto[dopo:fine]
+
+    def modi(self):
+        """The terminal's modes as a command run by the shell finds them."""
+        scritto = self.comando("stty -g | sed 's/^/modi=/'")
+        trovati = re.findall(rb"modi=([0-9a-f:]+)\r", scritto)
+        self.assertEqual(len(trovati), 1, scritto)
+        return trovati[0]
+
+    def riga(self, programma, prima, comando, passi):
+        for testo in prima:
+            self.comando(testo)
+        self.base = self.modi()
+        self.inizio = len(self.shell.letto)
+        self.titolo_prima = titolo_dopo(self.shell.letto)
+        percorso = shlex.quote(PROGRAMMI[programma["nome"]])
+        self.shell.scrivi(comando.format(p=percorso, r=programma["risposta"].decode()).encode()
+                          + b"\r")
+        self.shell.aspetta(b"\r\n", self.inizio)
+        self.partito(programma, comando)
+        for tasti, atteso in passi:
+            dopo = self.inizio if tasti is None else len(self.shell.letto)
+            if tasti is not None:
+                self.shell.scrivi(tasti.replace(b"{r}", programma["risposta"]))
+            getattr(self, "atteso_" + atteso.replace(" ", "_"))(programma, dopo)
+
+    def partito(self, programma, comando):
+        """Waits until a program started in the foreground has asked its question."""
+        if "&" in comando or "|" in comando:
+            return
+        domanda = programma["domanda"].encode()
+        if ">out" not in comando:
+            self.shell.aspetta(domanda, self.inizio)
+            return
+        uscita = os.path.join(self.cartella, "out")
+        limite = time.monotonic() + ATTESA
+        while not os.path.exists(uscita) or leggi_file(uscita) != domanda:
+            self.assertLess(time.monotonic(), limite, "the question is not in the file")
+            time.sleep(0.01)
+
+    # ---- What each step expects ----
+
+    def titolo(self, atteso, pila):
+        self.assertEqual(titolo_dopo(self.shell.letto), (atteso, pila))
+
+    def del_programma(self):
+        """The bytes of the program since the row began, without the shell's own."""
+        scritto = self.shell.letto[self.inizio:]
+        for sequenza in DELLA_SHELL:
+            scritto = scritto.replace(sequenza, b"")
+        return scritto
+
+    def atteso_domanda(self, programma, dopo):
+        self.shell.aspetta(programma["domanda"].encode(), dopo)
+        celle, riga = self.vestita_da(programma, programma["domanda"])
+        self.assertTrue(celle[riga][1].startswith(programma["domanda"]), disegno(celle))
+        self.titolo(programma["titolo"], self.titolo_prima[1] + 1)
+
+    def atteso_pausa(self, programma, dopo):
+        self.shell.aspetta_pausa(dopo)
+        self.vestita_da(programma, INVITO)
+        self.titolo(programma["titolo"], self.titolo_prima[1] + 1)
+
+    def atteso_senza_colori(self, programma, dopo):
+        self.shell.aspetta(programma["domanda"].encode(), dopo)
+        celle, _ = self.shell.schermo()
+        for r, (sfondi, _) in enumerate(celle):
+            self.assertEqual(sfondi, PREDEFINITO * COLONNE, f"row {r}:\n{disegno(celle)}")
+        self.titolo(programma["titolo"], self.titolo_prima[1] + 1)
+
+    def della_shell(self):
+        """The shell's prompt on clean rows, its title and its modes."""
+        ShellPulita.pulita_dal_prompt(self)
+        self.titolo(*self.titolo_prima)
+        self.assertEqual(self.modi(), self.base)
+
+    def fermata(self, dopo):
+        """The shell's report of the stop: at once for the job in front; for one in the
+        background, at the next prompt (Enter only once it could not reach the program)."""
+        if b"Stopped" not in self.shell.letto[dopo:]:
+            self.shell.aspetta_prompt(dopo)
+        ProvaFinestra.fino_alla_fermata(self, dopo, "the job did not stop")
+        self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
+
+    def atteso_fermo(self, programma, dopo):
+        self.fermata(dopo)
+        self.della_shell()
+
+    def atteso_in_chiaro(self, programma, dopo):
+        self.fermata(dopo)
+        self.assertNotIn(b"\x1b", self.del_programma())
+        celle, _ = self.shell.schermo()
+        for r, (sfondi, _) in enumerate(celle):
+            self.assertEqual(sfondi, PREDEFINITO * COLONNE, f"row {r}:\n{disegno(celle)}")
+        self.titolo(*self.titolo_prima)
+        self.assertEqual(self.modi(), self.base)
+
+    def atteso_va(self, programma, dopo):
+        self.assertFalse(self.shell.leggi(0.5) and b"Stopped" in self.shell.letto[dopo:],
+                         "the job stopped")
+        self.shell.leggi_tutto()
+        self.assertNotIn(b"Stopped", self.shell.letto[dopo:])
+
+    def atteso_fine(self, programma, dopo):
+        self.shell.aspetta_prompt(dopo)
+        self.della_shell()
+
+    def atteso_fine_vestita(self, programma, dopo):
+        self.shell.aspetta_prompt(self.shell.aspetta(INVITO.encode(), dopo))
+        celle, cursore = ShellPulita.pulita_dal_prompt(self)
+        prima = self.riga_di(celle, programma["domanda"])
+        self.assertEqual(self.riga_di(celle, INVITO), cursore - 1)
+        for r in range(prima, cursore):
+            self.assertEqual(celle[r][0], programma["sfondo"] * COLONNE, disegno(celle))
+        self.assertIn(b"\x1b]2;" + programma["titolo"] + b"\x07", self.shell.letto[self.inizio:])
+        self.titolo(*self.titolo_prima)
+        self.assertEqual(self.modi(), self.base)
+
+    def atteso_finito_in_chiaro(self, programma, dopo):
+        limite = time.monotonic() + ATTESA
+        while not re.search(rb"Done|Exit", self.shell.letto[dopo:]):
+            self.assertLess(time.monotonic(), limite, "the background job did not end")
+            self.shell.scrivi(b"\r")
+            self.shell.aspetta_prompt(len(self.shell.letto))
+        self.assertIn(INVITO.encode(), self.shell.letto[dopo:])
+        self.assertNotIn(b"\x1b", self.del_programma())
+        self.titolo(*self.titolo_prima)
+        self.assertEqual(self.modi(), self.base)
+
+    def atteso_rifiuto_sotto(self, programma, dopo):
+        self.shell.aspetta_pausa(dopo)
+        celle, riga = self.vestita_da(programma, programma["domanda"])
+        self.assertTrue(celle[riga + 1][1].startswith(programma["rifiuto"]), disegno(celle))
+
+    def atteso_invito_sotto(self, programma, dopo):
+        self.shell.aspetta_pausa(dopo)
+        celle, riga = self.vestita_da(programma, programma["domanda"])
+        self.assertTrue(celle[riga + 1][1].startswith(INVITO), disegno(celle))
+
+    def atteso_file_senza_a_capo(self, programma, dopo):
+        self.shell.aspetta_prompt(dopo)
+        self.assertEqual(leggi_file(os.path.join(self.cartella, "out")),
+                         programma["domanda"].encode() + INVITO.encode() + b"\n")
+        self.della_shell()
+
+    riga_di = ProvaFinestra.riga_di
+    vestita_da = ProvaFinestra.vestita_da
+
+
+class ShellPulita:
+    pulita_dal_prompt = ProvaFinestra.pulita_dal_prompt
+
+
 def main():
     argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for nome in ("schermo", "bash", "intero", "decimali"):
         argomenti.add_argument(f"--{nome}", required=True)
+    argomenti.add_argument("--shell", action="append", default=[],
+                           help="a shell to run the job-control table under (bash or dash)")
     opzioni, resto = argomenti.parse_known_args()
     SCHERMO.append(os.path.abspath(opzioni.schermo))
     BASH.append(opzioni.bash)
+    for shell in opzioni.shell:
+        bash = os.path.basename(shell) == "bash"
+        SHELL.append([shell, "--norc", "--noprofile", "-i"] if bash else [shell, "-i"])
     PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
                      decimali=os.path.abspath(opzioni.decimali))
     unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)

@@ -14,6 +14,7 @@ import argparse
 import fcntl
 import itertools
 import os
+import random
 import resource
 import select
 import signal
@@ -67,7 +68,8 @@ def vestizione(programma):
 class Sessione(LatoMaster):
     """One run of a program on a new pseudo-terminal, under a minimal job-control shell."""
 
-    def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=()):
+    def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
+                 file_ingresso=None):
         master, self.slave = os.openpty()
         super().__init__(master)
         self.modi_iniziali = termios.tcgetattr(self.slave)
@@ -78,7 +80,8 @@ class Sessione(LatoMaster):
         lettura, scrittura = os.pipe()
         shell = os.fork()
         if shell == 0:
-            self._shell(percorso, ambiente, scrittura, lettura, file_uscita, ignorati)
+            self._shell(percorso, ambiente, scrittura, lettura, file_uscita, ignorati,
+                        file_ingresso)
         os.close(scrittura)
         self.shell = shell
         self.stati = os.fdopen(lettura, "rb", buffering=0)
@@ -87,7 +90,8 @@ class Sessione(LatoMaster):
         assert riga.startswith("pid "), riga
         self.pid = int(riga.split()[1])
 
-    def _shell(self, percorso, ambiente, scrittura, lettura, file_uscita, ignorati):
+    def _shell(self, percorso, ambiente, scrittura, lettura, file_uscita, ignorati,
+               file_ingresso):
         # Child process: becomes a session leader with the terminal, starts the job, reports.
         try:
             os.close(self.master)
@@ -101,17 +105,23 @@ class Sessione(LatoMaster):
             if figlio == 0:
                 os.setpgid(0, 0)
                 os.tcsetpgrp(self.slave, os.getpid())
-                signal.signal(signal.SIGTTOU, signal.SIG_DFL)
-                signal.signal(signal.SIGHUP, signal.SIG_DFL)
+                # As a shell starts a job: Python's own ignored signals back to their default.
+                for segnale in (signal.SIGTTOU, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ):
+                    signal.signal(segnale, signal.SIG_DFL)
                 for segnale in ignorati:  # as nohup does
                     signal.signal(segnale, signal.SIG_IGN)
                 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
                 for fd in (0, 1, 2):
                     os.dup2(self.slave, fd)
                 if file_uscita:
-                    uscita = os.open(file_uscita, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+                    uscita = os.open(file_uscita, os.O_WRONLY | os.O_CREAT | os.O_TRUNC
+                                     | os.O_NOCTTY, 0o600)
                     os.dup2(uscita, 1)
                     os.close(uscita)
+                if file_ingresso:
+                    ingresso = os.open(file_ingresso, os.O_RDONLY | os.O_NOCTTY)
+                    os.dup2(ingresso, 0)
+                    os.close(ingresso)
                 os.close(self.slave)
                 os.close(scrittura)
                 os.execve(percorso, [percorso], ambiente)
@@ -120,6 +130,11 @@ class Sessione(LatoMaster):
             except OSError:
                 pass  # the job did it first
             os.tcsetpgrp(self.slave, figlio)
+
+            def in_secondo_piano(*_):  # as bg does: the terminal back to the shell
+                os.tcsetpgrp(self.slave, os.getpgrp())
+                os.write(scrittura, b"dietro\n")
+            signal.signal(signal.SIGUSR1, in_secondo_piano)
             os.write(scrittura, f"pid {figlio}\n".encode())
             while True:
                 _, stato = os.waitpid(figlio, os.WUNTRACED | os.WCONTINUED)
@@ -146,6 +161,11 @@ class Sessione(LatoMaster):
             self._riga_stati += parte
         riga, self._riga_stati = self._riga_stati.split(b"\n", 1)
         return riga.decode()
+
+    def in_secondo_piano(self):
+        """The shell takes the terminal back; the job, stopped, is then in the background."""
+        os.kill(self.shell, signal.SIGUSR1)
+        assert self.stato() == "dietro"
 
     def nessuno_stato(self, attesa):
         """True when the job reports nothing (keeps running, unstopped) for this long."""
@@ -207,8 +227,9 @@ def leggi_file(percorso):
 
 
 class ProvaTerminale(unittest.TestCase):
-    def sessione(self, programma, ambiente_extra=None, file_uscita=None, ignorati=()):
-        sessione = Sessione(programma, ambiente_extra, file_uscita, ignorati)
+    def sessione(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
+                 file_ingresso=None):
+        sessione = Sessione(programma, ambiente_extra, file_uscita, ignorati, file_ingresso)
         self.addCleanup(sessione.chiudi)
         return sessione
 
@@ -290,6 +311,12 @@ class ProvaTerminale(unittest.TestCase):
             ("sigterm alla pausa", "pausa", signal.SIGTERM, -signal.SIGTERM),
             ("sighup alla domanda", "domanda", signal.SIGHUP, -signal.SIGHUP),
             ("sighup alla pausa", "pausa", signal.SIGHUP, -signal.SIGHUP),
+        ] + [
+            # Every other signal whose default ends the program, sent at the pause.
+            (f"{segnale.name} alla pausa", "pausa", segnale, -segnale)
+            for segnale in (signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
+                            signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
+                            signal.SIGXFSZ, signal.SIGPIPE)
         ]
         for (nome, dove, come, stato), programma in itertools.product(casi, (INTERO, DECIMALI)):
             with self.subTest(nome, programma=programma["nome"]):
@@ -417,6 +444,79 @@ class ProvaTerminale(unittest.TestCase):
         self.assertTrue(stato.startswith("fine "), stato)
         self.assertNotEqual(stato, "fine 0", "a run that could not write its end reported success")
         self.assertLess(time.monotonic() - inizio, 2.0)
+
+    def fine(self, sessione):
+        """The job's exit status, past any stop and continue still reported."""
+        while True:
+            stato = sessione.stato()
+            if stato.startswith("fine "):
+                return stato
+
+    def test_fermate_a_raffica(self):
+        # Stops and continues a few microseconds apart: each stop is taken whole, after the
+        # dressing of the continue before it, never inside it.
+        sessione, dopo = self.alla_pausa(DECIMALI)
+        caso = random.Random(14)
+        for _ in range(300):
+            os.kill(sessione.pid, signal.SIGTSTP)
+            time.sleep(caso.uniform(0, 0.0002))
+            os.kill(sessione.pid, signal.SIGCONT)
+            time.sleep(caso.uniform(0, 0.0002))
+            sessione.leggi(0)  # a full terminal would hold the program in its write
+        # A stop taken after the last continue is continued too.
+        for _ in range(5):
+            time.sleep(0.05)
+            os.kill(sessione.pid, signal.SIGCONT)
+        sessione.tasto_atteso()
+        sessione.scrivi(b"x")
+        self.assertEqual(self.fine(sessione), "fine 0")
+        self.controlla_ripristino(sessione, dopo)
+        # Between two undressings, the window is dressed once and the invitation written once.
+        for tratto in sessione.letto[dopo:].split(RIPRISTINO):
+            self.assertLessEqual(tratto.count(SALVA_TITOLO), 1, tratto)
+            self.assertLessEqual(tratto.count(INVITO), 1, tratto)
+
+    def test_stty_da_fermo(self):
+        # A setting changed while the program is stopped is the one the terminal keeps.
+        sessione, dopo = self.alla_pausa(INTERO)
+        sessione.scrivi(b"\x1a")
+        self.assertEqual(sessione.stato(), "fermo")
+        modi = sessione.modi()
+        modi[6][termios.VERASE] = b"\x08"
+        modi[3] &= ~termios.ECHOCTL
+        termios.tcsetattr(sessione.slave, termios.TCSANOW, modi)
+        os.kill(sessione.pid, signal.SIGCONT)
+        self.assertEqual(sessione.stato(), "ripreso")
+        sessione.tasto_atteso()
+        sessione.scrivi(b"x")
+        self.assertEqual(sessione.stato(), "fine 0")
+        self.assertEqual(sessione.modi(), modi)
+
+    def test_due_terminali(self):
+        # Standard input on another terminal: after Ctrl-Z and bg, the job is behind on its own
+        # terminal, where it writes no sequence, but still in front of standard input's, whose
+        # modes for the pause come back at the continue.
+        altro_master, altro = os.openpty()
+        self.addCleanup(os.close, altro_master)
+        self.addCleanup(os.close, altro)
+        sessione = self.sessione(INTERO, file_ingresso=os.ttyname(altro))
+        dopo = sessione.aspetta(INTERO["domanda"])
+        os.write(altro_master, b"5\r")
+        dopo = sessione.aspetta(INVITO, dopo)
+        armato = lambda: not termios.tcgetattr(altro)[3] & (termios.ICANON | termios.ECHO)
+        sessione.aspetta_modi(lambda _: armato())
+        sessione.scrivi(b"\x1a")
+        self.assertEqual(sessione.stato(), "fermo")
+        self.assertFalse(armato())
+        sessione.in_secondo_piano()
+        os.kill(sessione.pid, signal.SIGCONT)
+        self.assertEqual(sessione.stato(), "ripreso")
+        sessione.aspetta_modi(lambda _: armato())
+        os.write(altro_master, b"x")
+        self.assertEqual(sessione.stato(), "fine 0")
+        self.assertFalse(armato())
+        dopo = sessione.aspetta(RIPRISTINO, dopo)
+        self.assertNotIn(ESC, sessione.leggi_tutto()[dopo:])
 
     def test_vestizione_secondo_l_ambiente(self):
         # GNU screen has no title stack: there the title is left alone, the colours are set.
