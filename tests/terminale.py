@@ -457,11 +457,17 @@ class ProvaTerminale(unittest.TestCase):
         # dressing of the continue before it, never inside it.
         sessione, dopo = self.alla_pausa(DECIMALI)
         caso = random.Random(14)
-        for _ in range(300):
+
+        def pausa_breve():  # sleep() does not go below tens of microseconds
+            fine = time.perf_counter() + caso.uniform(0, 0.0002)
+            while time.perf_counter() < fine:
+                pass
+
+        for _ in range(400):
             os.kill(sessione.pid, signal.SIGTSTP)
-            time.sleep(caso.uniform(0, 0.0002))
+            pausa_breve()
             os.kill(sessione.pid, signal.SIGCONT)
-            time.sleep(caso.uniform(0, 0.0002))
+            pausa_breve()
             sessione.leggi(0)  # a full terminal would hold the program in its write
         # A stop taken after the last continue is continued too.
         for _ in range(5):
