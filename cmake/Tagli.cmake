@@ -9,8 +9,8 @@ endif()
 
 # Avvisi accesi, secondo il compilatore, e i sanitizzatori se chiesti.
 function(tagli_impostazioni target)
-  set_target_properties(${target} PROPERTIES CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON
-                                             CXX_EXTENSIONS OFF)
+  target_compile_features(${target} PUBLIC cxx_std_17)
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
     if(TAGLI_SANITIZZATORI)
@@ -27,11 +27,18 @@ function(tagli_impostazioni target)
   endif()
 endfunction()
 
-# Il codice dei programmi non usa eccezioni ne' RTTI: senza, non serve la
-# libreria di supporto del C++ e un'esecuzione costa quanto in C.
+# Il codice dei programmi non usa eccezioni ne' RTTI, ne' nulla della libreria del C++ fuori
+# dagli header: senza, un'esecuzione costa quanto in C. Perche' il programma non carichi
+# comunque la libreria del C++ (e le sue: libc++abi, libunwind, libgcc_s), il linker tiene solo
+# le librerie che servono; non tutti i compilatori glielo chiedono da se'.
 function(tagli_come_c target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+    if(APPLE)
+      target_link_options(${target} PRIVATE LINKER:-dead_strip_dylibs)
+    else()
+      target_link_options(${target} PRIVATE LINKER:--as-needed)
+    endif()
   endif()
 endfunction()
 

@@ -50,8 +50,8 @@ constexpr int segnaliDiFermata[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 struct Terminale {
     std::sig_atomic_t titolo;
     std::sig_atomic_t colori;
-    std::sig_atomic_t modi;      // i modi della pausa sullo standard input
-    const char* testo;           // la domanda o l'invito, mentre il programma aspetta
+    std::sig_atomic_t modi;  // i modi della pausa sullo standard input
+    const char* testo;       // la domanda o l'invito, mentre il programma aspetta
 };
 
 // ---- Lo stato, letto anche dai gestori ----

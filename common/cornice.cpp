@@ -1,6 +1,8 @@
 #include "cornice.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "console.h"
 
@@ -8,7 +10,9 @@ Lettura chiediIntero(const char* domanda, std::int32_t& stipendio)
 {
     scriviDomanda(domanda);
     const Lettura esito = leggiIntero(stdin, stipendio);
+    const int errore = errno;
     rispostaLetta(esito == Lettura::riuscita);
+    errno = errore;
     return esito;
 }
 
@@ -16,16 +20,33 @@ Lettura chiediDecimale(const char* domanda, double& stipendio)
 {
     scriviDomanda(domanda);
     const Lettura esito = leggiDecimale(stdin, stipendio);
+    const int errore = errno;
     rispostaLetta(esito == Lettura::riuscita);
+    errno = errore;
     return esito;
 }
 
-int rifiuta(const char* programma, const char* motivo)
+namespace {
+
+int spiega(const char* programma, const char* motivo, const char* perche, int stato)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", programma, motivo);
+    std::fprintf(stderr, "%s: %s%s\n", programma, motivo, perche);
     pausa();
-    return termina(programma, uscitaRifiutata);
+    return termina(programma, stato);
+}
+
+}  // namespace
+
+int rifiuta(const char* programma, const char* motivo)
+{
+    return spiega(programma, motivo, "", uscitaRifiutata);
+}
+
+int nonLetto(const char* programma)
+{
+    return spiega(programma, "impossibile leggere lo standard input: ", std::strerror(errno),
+                  uscitaErrore);
 }
 
 int termina(const char* programma, int stato)
@@ -34,7 +55,7 @@ int termina(const char* programma, int stato)
     scritto = ripristinaConsole() && scritto;
     if (!scritto) {
         std::fprintf(stderr, "%s: impossibile scrivere lo standard output\n", programma);
-        return uscitaNonScritta;
+        return uscitaErrore;
     }
     return stato;
 }

@@ -9,10 +9,11 @@
 enum StatoUscita : int {
     uscitaRiuscita = 0,   // la cifra e' stata suddivisa
     uscitaRifiutata = 1,  // la risposta non era una cifra accettata
-    uscitaNonScritta = 2  // lo standard output non si e' potuto scrivere
+    uscitaErrore = 2      // l'ingresso non si e' potuto leggere o l'uscita scrivere
 };
 
-// Scrive la domanda senza andare a capo, la mostra, e legge la risposta.
+// Scrive la domanda senza andare a capo, la mostra, e legge la risposta. Dopo un
+// erroreLettura, errno dice ancora perche'.
 Lettura chiediIntero(const char* domanda, std::int32_t& stipendio);
 Lettura chiediDecimale(const char* domanda, double& stipendio);
 
@@ -20,6 +21,10 @@ Lettura chiediDecimale(const char* domanda, double& stipendio);
 // il messaggio si possa leggere, e termina con uscitaRifiutata.
 int rifiuta(const char* programma, const char* motivo);
 
+// Come rifiuta, per un ingresso che non si e' potuto leggere: il motivo e' errno, lo stato
+// uscitaErrore.
+int nonLetto(const char* programma);
+
 // Svuota lo standard output, rimette a posto il terminale e da' lo stato
-// di uscita: quello chiesto, o uscitaNonScritta se la scrittura e' fallita.
+// di uscita: quello chiesto, o uscitaErrore se la scrittura e' fallita.
 int termina(const char* programma, int stato);

@@ -166,9 +166,13 @@ Lettura leggiMantissa(std::FILE* ingresso, int c, bool esadecimale, bool giaCifr
     return Lettura::riuscita;
 }
 
-}  // namespace
+// Cio' che non e' un numero perche' l'ingresso si e' rotto e' un errore di lettura.
+Lettura distingui(Lettura esito, std::FILE* ingresso)
+{
+    return esito == Lettura::nonNumero && std::ferror(ingresso) ? Lettura::erroreLettura : esito;
+}
 
-Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore)
+Lettura intero(std::FILE* ingresso, std::int32_t& valore)
 {
     int c = saltaSpazi(ingresso);
     const bool negativo = c == '-';
@@ -190,7 +194,7 @@ Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore)
     return Lettura::riuscita;
 }
 
-Lettura leggiDecimale(std::FILE* ingresso, double& valore)
+Lettura decimale(std::FILE* ingresso, double& valore)
 {
     int c = saltaSpazi(ingresso);
     const bool negativo = c == '-';
@@ -221,4 +225,16 @@ Lettura leggiDecimale(std::FILE* ingresso, double& valore)
     default:
         return leggiMantissa(ingresso, c, false, false, negativo, valore);
     }
+}
+
+}  // namespace
+
+Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore)
+{
+    return distingui(intero(ingresso, valore), ingresso);
+}
+
+Lettura leggiDecimale(std::FILE* ingresso, double& valore)
+{
+    return distingui(decimale(ingresso, valore), ingresso);
 }

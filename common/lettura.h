@@ -6,14 +6,16 @@
 #include <cstdio>
 
 enum class Lettura {
-    riuscita,        // il valore e' stato scritto
-    nonNumero,       // lettere, un segno da solo, riga vuota o fine dell'input
-    fuoriIntervallo  // un intero oltre i 32 bit con segno
+    riuscita,         // il valore e' stato scritto
+    nonNumero,        // lettere, un segno da solo, riga vuota o fine dell'input
+    fuoriIntervallo,  // un intero oltre i 32 bit con segno
+    erroreLettura     // l'ingresso non si e' potuto leggere (errno dice perche')
 };
 
 // Salta gli spazi (righe vuote comprese), poi un segno facoltativo e le cifre.
 // Il numero finisce al primo carattere che non puo' continuarlo; il resto della
 // riga non viene letto (al piu' quel carattere).
+// Un errore di lettura prima di un numero da' erroreLettura; uno dopo le sue cifre lo chiude.
 Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore);
 
 // Come sopra, per un numero con la virgola mobile: cifre con un punto

@@ -30,6 +30,8 @@ int main()
         return rifiuta(programma,
                        "serve un numero da -999999.99 a 9999999.99, con il punto prima dei "
                        "decimali");
+    case Lettura::erroreLettura:
+        return nonLetto(programma);
     case Lettura::fuoriIntervallo:
         return rifiuta(programma, fuoriIntervallo);
     }

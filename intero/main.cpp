@@ -24,6 +24,8 @@ int main()
         break;
     case Lettura::nonNumero:
         return rifiuta(programma, "serve un numero intero di euro, da -2147483648 a 2147483647");
+    case Lettura::erroreLettura:
+        return nonLetto(programma);
     case Lettura::fuoriIntervallo:
         return rifiuta(programma,
                        "cifra fuori intervallo: sono accettati i numeri interi da -2147483648 a "

@@ -45,6 +45,8 @@ NON_DECIMALE = ("tagli-decimali: serve un numero da -999999.99 a 9999999.99, "
                 "con il punto prima dei decimali\n")
 FUORI_DECIMALE = ("tagli-decimali: cifra fuori intervallo: sono accettati i numeri "
                   "da -999999.99 a 9999999.99\n")
+NON_LETTO = {programma: f"tagli-{programma}: impossibile leggere lo standard input: Is a directory\n"
+             for programma in (INTERO, DECIMALI)}
 NON_SCRITTO = {INTERO: "tagli-intero: impossibile scrivere lo standard output\n",
                DECIMALI: "tagli-decimali: impossibile scrivere lo standard output\n"}
 
@@ -57,6 +59,7 @@ class Caso(NamedTuple):
     stato: int = 0
     errore: Optional[str] = None
     scarico: str = "file"    # where standard output goes: file, chiuso (closed), pieno (/dev/full)
+    sorgente: str = "file"   # where standard input comes from: file, or cartella (a directory)
     memoria: int = 0         # when set, the address space allowed, in bytes
 
 
@@ -692,6 +695,11 @@ SUDDIVISIONE TAGLI EURO PARTE DECIMALE
          scarico="chiuso"),
     Caso('disco pieno', DECIMALI, '12.34\n', None, stato=2, errore=NON_SCRITTO[DECIMALI],
          scarico="pieno"),
+    # Input that cannot be read is told apart from an empty one.
+    Caso('ingresso una cartella', INTERO, '', "", stato=2, errore=NON_LETTO[INTERO],
+         sorgente="cartella"),
+    Caso('ingresso una cartella', DECIMALI, '', "", stato=2, errore=NON_LETTO[DECIMALI],
+         sorgente="cartella"),
 ]
 
 # Lines of millions of characters: read in bounded memory, never stored whole.
@@ -773,10 +781,14 @@ def esegui(caso, comando, cartella, limite_memoria):
             os.close(1)
 
     destinazione = "/dev/full" if caso.scarico == "pieno" else percorso_uscita
-    with open(percorso_ingresso, "rb") as ingresso, open(destinazione, "wb") as uscita, \
-            open(percorso_errore, "wb") as errore:
-        stato = subprocess.run(comando, stdin=ingresso, stdout=uscita, stderr=errore,
-                               env=ambiente, preexec_fn=preparazione, timeout=60).returncode
+    # os.open, since open() refuses a directory.
+    ingresso = os.open(cartella if caso.sorgente == "cartella" else percorso_ingresso, os.O_RDONLY)
+    try:
+        with open(destinazione, "wb") as uscita, open(percorso_errore, "wb") as errore:
+            stato = subprocess.run(comando, stdin=ingresso, stdout=uscita, stderr=errore,
+                                   env=ambiente, preexec_fn=preparazione, timeout=60).returncode
+    finally:
+        os.close(ingresso)
     with open(percorso_errore, "rb") as f:
         testo_errore = f.read().decode(errors="replace")
     testo_uscita = None
@@ -850,6 +862,8 @@ def riproduzione(caso, comando, limite_memoria):
     with open(nome_file, "wb") as f:
         f.write(caso.ingresso.encode())
     redirezione = {"file": "| od -c", "chiuso": ">&-", "pieno": ">/dev/full"}[caso.scarico]
+    if caso.sorgente == "cartella":
+        nome_file = "/"
     riga = (f"{shlex.join(comando)} < {shlex.quote(os.path.abspath(nome_file))} "
             f"{redirezione}; echo \"exit $?\"")
     if caso.memoria and limite_memoria:
@@ -875,6 +889,8 @@ def main():
     for caso in CASI:
         if opzioni.caso and caso.nome != opzioni.caso:
             continue
+        if opzioni.windows and caso.sorgente != "file":
+            continue  # a directory as standard input is a POSIX situation
         comando = shlex.split(opzioni.lanciatore) + [programmi[caso.programma]]
         eseguiti += 1
         problemi = controlla(caso, comando, opzioni.windows, not opzioni.senza_limite_memoria)

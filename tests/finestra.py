@@ -35,6 +35,7 @@ INVITO = "Premere un tasto per continuare . . . "
 PROGRAMMI = {}  # filled from the command line
 SCHERMO = []
 BASH = []
+RIGHE_SCELTE = []  # when given, only these rows of the job-control table
 SHELL = []  # the command line of each shell the job-control table runs under
 
 INTERO = {"nome": "intero", "sfondo": "f", "domanda": "Dammi lo stipendio   : ",
@@ -333,6 +334,7 @@ FINE_VESTITA = "fine vestita"  # as FINE, and the program's rows above the promp
 FINITO_IN_CHIARO = "finito in chiaro"  # a background job done without one sequence
 RIFIUTO_SOTTO = "rifiuto sotto"  # the refusal on the row under the typed answer
 INVITO_SOTTO = "invito sotto"    # the invitation on the row under the question
+NON_LETTO = "non letto"  # as FINITO_IN_CHIARO, with the read error told and exit status 2
 FILE_SENZA_A_CAPO = "file senza a capo"  # the file holds the question, the invitation, one break
 
 CTRL_Z, CTRL_D = b"\x1a", b"\x04"
@@ -356,7 +358,7 @@ LAVORI = [
     ("echo | programma", [], "echo {r} | {p}", [(None, FINE_VESTITA)]),
     # Behind, and the terminal may not stop it: reading it gets an error, and nothing of the
     # terminal is touched, its modes least of all.
-    ("TTIN e TTOU ignorati, &", [], "(trap '' TTIN TTOU; exec {p}) &", [(None, FINITO_IN_CHIARO)]),
+    ("TTIN e TTOU ignorati, &", [], "(trap '' TTIN TTOU; exec {p}) &", [(None, NON_LETTO)]),
     (">out, ctrl-z alla pausa, bg", [], "{p} >out",
      [(b"{r}\r", VA), (CTRL_Z, FERMO), (b"bg\r", FERMO), (b"fg\r", VA), (b"x", FINE)]),
     ("TSTP ignorato dal genitore", [], "(trap '' TSTP; exec {p})",
@@ -375,7 +377,8 @@ class ProvaLavori(unittest.TestCase):
     def test_lavori(self):
         for argv in SHELL:
             for (riga, prima, comando, passi), programma in \
-                    [(r, p) for r in LAVORI for p in (INTERO, DECIMALI)]:
+                    [(r, p) for r in LAVORI for p in (INTERO, DECIMALI)
+                     if not RIGHE_SCELTE or r[0] in RIGHE_SCELTE]:
                 with self.subTest(riga, shell=os.path.basename(argv[0]),
                                   programma=programma["nome"]):
                     # A shell of its own for each row: a row that fails leaves nothing behind.
@@ -448,7 +451,8 @@ class ProvaLavori(unittest.TestCase):
     def atteso_domanda(self, programma, dopo):
         self.shell.aspetta(programma["domanda"].encode(), dopo)
         celle, riga = self.vestita_da(programma, programma["domanda"])
-        self.assertTrue(celle[riga][1].startswith(programma["domanda"]), disegno(celle))
+        # The question once, alone on its row.
+        self.assertEqual(celle[riga][1].rstrip(), programma["domanda"].rstrip(), disegno(celle))
         self.titolo(programma["titolo"], self.titolo_prima[1] + 1)
 
     def atteso_pausa(self, programma, dopo):
@@ -522,6 +526,13 @@ class ProvaLavori(unittest.TestCase):
         self.titolo(*self.titolo_prima)
         self.assertEqual(self.modi(), self.base)
 
+    def atteso_non_letto(self, programma, dopo):
+        self.atteso_finito_in_chiaro(programma, dopo)
+        scritto = self.shell.letto[dopo:]
+        self.assertIn(f"tagli-{programma['nome']}: impossibile leggere lo standard input: "
+                      "Input/output error\r\n".encode(), scritto)
+        self.assertRegex(scritto, rb"Exit 2|Done\(2\)")
+
     def atteso_rifiuto_sotto(self, programma, dopo):
         self.shell.aspetta_pausa(dopo)
         celle, riga = self.vestita_da(programma, programma["domanda"])
@@ -552,9 +563,12 @@ def main():
         argomenti.add_argument(f"--{nome}", required=True)
     argomenti.add_argument("--shell", action="append", default=[],
                            help="a shell to run the job-control table under (bash or dash)")
+    argomenti.add_argument("--riga", action="append", default=[],
+                           help="only this row of the job-control table")
     opzioni, resto = argomenti.parse_known_args()
     SCHERMO.append(os.path.abspath(opzioni.schermo))
     BASH.append(opzioni.bash)
+    RIGHE_SCELTE.extend(opzioni.riga)
     for shell in opzioni.shell:
         bash = os.path.basename(shell) == "bash"
         SHELL.append([shell, "--norc", "--noprofile", "-i"] if bash else [shell, "-i"])

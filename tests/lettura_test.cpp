@@ -1,5 +1,6 @@
 // La lettura della risposta, da un file come sarebbe lo standard input.
 #include "lettura.h"
+#include "lettura_libreria.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDecimale{"segnoDaSolo", "+", Lettura::nonNumero, 0},
         CasoDecimale{"esadecimaleSenzaCifre", "0x", Lettura::nonNumero, 0},
         CasoDecimale{"esadecimaleSoloPunto", "0x.g", Lettura::riuscita, 0},
+        CasoDecimale{"segnoStaccato", "- 5", Lettura::nonNumero, 0},
         CasoDecimale{"vuoto", "", Lettura::nonNumero, 0},
         // Oltre le cifre tenute conta solo che ne segua una diversa da zero: 2^53 + 1 sta
         // a meta' fra due double e va al pari, ma un 1 molto piu' in la' lo porta su.
@@ -183,10 +185,27 @@ class LetturaComeLaLibreria : public testing::TestWithParam<CasoLibreria> {};
 TEST_P(LetturaComeLaLibreria, StessoDouble)
 {
     const std::string& testo = GetParam().testo;
-    double atteso = 0;
-    // nan non e' una cifra: il programma la rifiuta.
-    const bool letto = std::sscanf(testo.c_str(), "%lf", &atteso) == 1  // NOLINT(cert-err34-c)
-                       && !std::isnan(atteso);
+    const AttesoLibreria* trovato = nullptr;
+    for (const AttesoLibreria& a : attesiLibreria)
+        if (GetParam().nome == a.nome)
+            trovato = &a;
+    ASSERT_NE(trovato, nullptr) << "no expected value for " << GetParam().nome;
+    const bool letto = trovato->letto;
+    const double atteso = trovato->valore;
+#if defined(__GLIBC__)
+    {
+        double libreria = 0;
+        // nan non e' una cifra: il programma la rifiuta.
+        const bool lettoLibreria =
+            std::sscanf(testo.c_str(), "%lf", &libreria) == 1  // NOLINT(cert-err34-c)
+            && !std::isnan(libreria);
+        ASSERT_EQ(lettoLibreria, letto) << "glibc reads this text otherwise now";
+        if (letto) {
+            ASSERT_EQ(libreria, atteso) << "glibc reads this text otherwise now";
+            ASSERT_EQ(std::signbit(libreria), std::signbit(atteso));
+        }
+    }
+#endif
 
     const Ingresso ingresso(testo);
     ASSERT_NE(ingresso.file(), nullptr);
@@ -287,9 +306,11 @@ std::vector<CasoLibreria> casiLibreria()
     aggiungi("spostamentoControLungo", "0." + std::string(300000, '0') + "15e300001");
     // Le parole e le forme corte che la libreria legge, o no, a modo suo.
     for (const char* testo :
-         {"inf",       "INF", "-inf", "infx", "infin", "infinit", "infinity", "-Infinity",
-          "infinityx", "nan", "0x",   "0xg",  "0x.",   "-0x.",    "0x.p1",    "0X..5",
-          "+0x.g",     "1e",  "1e+",  "1e-x", "0x1p",  "0x1p-",   ".e1",      "-.5e-1"}) {
+         {"inf", "INF", "-inf", "infx", "infin", "infinit", "infinity", "-Infinity", "infinityx",
+          "nan", "0x", "0xg", "0x.", "-0x.", "0x.p1", "0X..5", "+0x.g", "1e", "1e+", "1e-x", "0x1p",
+          "0x1p-", ".e1", "-.5e-1",
+          // The exponent takes decimal digits only; zeros after a hexadecimal point count.
+          "1e1a", "0x.08p8"}) {
         aggiungi("forma" + std::to_string(casi.size()) + "_" + testo, testo);
     }
     return casi;
@@ -305,6 +326,22 @@ TEST(LetturaDecimale, NonLeggeOltreIlCarattereCheLoChiude)
     ASSERT_EQ(leggiDecimale(ingresso.file(), valore), Lettura::riuscita);
     EXPECT_EQ(valore, 12.5);
     EXPECT_EQ(ingresso.prossimo(), '7');
+}
+
+// Uno stream che non si puo' leggere non e' una riga vuota: una cartella aperta come un file.
+TEST(Lettura, ErroreDiLetturaNonENonNumero)
+{
+    std::FILE* intero = std::fopen(".", "r");
+    ASSERT_NE(intero, nullptr);
+    std::int32_t valoreIntero = 0;
+    EXPECT_EQ(leggiIntero(intero, valoreIntero), Lettura::erroreLettura);
+    std::fclose(intero);
+
+    std::FILE* decimale = std::fopen(".", "r");
+    ASSERT_NE(decimale, nullptr);
+    double valoreDecimale = 0;
+    EXPECT_EQ(leggiDecimale(decimale, valoreDecimale), Lettura::erroreLettura);
+    std::fclose(decimale);
 }
 
 }  // namespace

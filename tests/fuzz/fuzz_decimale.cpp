@@ -29,11 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t lung
         ++p;
     if (*p == '+' || *p == '-')
         ++p;
-    // Qui scanf rifiuta cio' che strtod accetta: "infin", e "0x" senza cifre ne' punto
-    // ("0x." invece vale 0 per entrambi).
-    const bool infinitoTroncato = strncasecmp(p, "inf", 3) == 0;
-    const bool esadecimaleVuoto =
-        p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && p[2] != '.' && atteso == 0;
+    // Qui scanf rifiuta cio' che strtod accetta, e nient'altro: "inf" seguito da un pezzo di
+    // "inity" che non lo completa ("infin"), e "0x" senza una cifra esadecimale ne' il punto
+    // ("0x." vale 0 per entrambi, "0x0" e "0x000" sono zero).
+    std::size_t pezzo = 0;
+    if (strncasecmp(p, "inf", 3) == 0)
+        while (pezzo < 5 &&
+               std::tolower(static_cast<unsigned char>(p[3 + pezzo])) == "inity"[pezzo])
+            ++pezzo;
+    const bool infinitoTroncato = pezzo > 0 && pezzo < 5;
+    const bool esadecimaleVuoto = p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
+                                  !std::isxdigit(static_cast<unsigned char>(p[2])) && p[2] != '.';
 
     switch (esito) {
     case Lettura::riuscita:
@@ -48,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t lung
         break;
     case Lettura::fuoriIntervallo:
         richiedi(false, "la lettura decimale non giudica l'intervallo");
+        break;
+    case Lettura::erroreLettura:
+        richiedi(false, "un testo in memoria si legge sempre");
         break;
     }
     return 0;

@@ -36,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t lung
     case Lettura::nonNumero:
         richiedi(!cifre, "non e' un numero solo cio' che non ha cifre");
         break;
+    case Lettura::erroreLettura:
+        richiedi(false, "un testo in memoria si legge sempre");
+        break;
     }
     return 0;
 }

@@ -1,0 +1,23 @@
+# The programs load the C library (and at most libm), no C++ runtime: a run costs what C costs.
+#   cmake -DOBJDUMP=... -DPROGRAMMI="a;b" -P librerie.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(programma IN LISTS PROGRAMMI)
+  execute_process(COMMAND "${OBJDUMP}" -p "${programma}" OUTPUT_VARIABLE intestazioni
+                  RESULT_VARIABLE esito)
+  if(NOT esito EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} failed on ${programma}")
+  endif()
+  string(REGEX MATCHALL "NEEDED +[^\r\n]+" righe "${intestazioni}")
+  if(NOT righe)
+    message(FATAL_ERROR "${programma}: no NEEDED entry found; is it a dynamic ELF program?")
+  endif()
+  set(librerie)
+  foreach(riga IN LISTS righe)
+    string(REGEX REPLACE "NEEDED +" "" libreria "${riga}")
+    list(APPEND librerie "${libreria}")
+    if(NOT libreria MATCHES "^lib(c|m)\\.so(\\.[0-9]+)*$")
+      message(FATAL_ERROR "${programma} needs ${libreria}, beyond the C library")
+    endif()
+  endforeach()
+  message(STATUS "${programma}: ${librerie}")
+endforeach()
