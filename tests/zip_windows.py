@@ -6,11 +6,14 @@ the README, the licence and the two manuals as plain text and nothing else,
 unpacks it into a new folder whose name has a space, and runs the case table
 on the programs found there, under the launcher (Wine).
 
-    zip_windows.py --build DIR --e2e PATH --lanciatore CMD
+The README's own command for the ZIP must name the file cpack makes.
+
+    zip_windows.py --build DIR --e2e PATH --lanciatore CMD --readme PATH
 """
 
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -25,6 +28,7 @@ def main():
     argomenti.add_argument("--build", required=True)
     argomenti.add_argument("--e2e", required=True)
     argomenti.add_argument("--lanciatore", required=True)
+    argomenti.add_argument("--readme", required=True)
     opzioni = argomenti.parse_args()
 
     with tempfile.TemporaryDirectory() as cartella:
@@ -34,6 +38,11 @@ def main():
                      if f.endswith(".zip")]
         if len(zip_fatti) != 1:
             print(f"FAIL: cpack made {zip_fatti}, not one ZIP")
+            return 1
+        with open(opzioni.readme, encoding="utf-8") as f:
+            nel_readme = re.findall(r"build-windows/([^\s`]+\.zip)", f.read())
+        if nel_readme != zip_fatti:
+            print(f"FAIL: the README names {nel_readme}, cpack makes {zip_fatti}")
             return 1
         with zipfile.ZipFile(os.path.join(cartella, "pacchetto", zip_fatti[0])) as archivio:
             nomi = [n for n in archivio.namelist() if not n.endswith("/")]

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""The Windows programs and their command interpreter, under Wine.
+
+A stand-in interpreter (interprete.exe, set as COMSPEC) records each command a
+program hands to it. Each program must give TITLE with its title, COLOR with
+its colours and, after the answer, PAUSE, in that order and nothing else. With
+standard output a pipe, as terminals of the mintty kind give it, and standard
+input held open, the question must arrive before the program waits.
+
+Wine takes COMSPEC from its own settings, not from the Unix environment, so it
+is set inside the interpreter that starts the program.
+
+    comandi_windows.py --lanciatore WINE --interprete EXE --intero EXE --decimali EXE
+"""
+
+import argparse
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+ATTESA = 60.0  # seconds: Wine may take long to start
+OPZIONI = argparse.Namespace()
+
+PROGRAMMI = [
+    ("intero", b"388\n", b"Dammi lo stipendio   : ",
+     ["TITLE SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)", "COLOR f1", "PAUSE"]),
+    ("decimali", b"12.34\n", b"Inserisci la cifra da suddividere : ",
+     ["TITLE SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)", "COLOR 1f", "PAUSE"]),
+]
+
+
+def percorso_wine(percorso):
+    """The path as Wine's Z: drive shows it."""
+    return "Z:" + os.path.abspath(percorso).replace("/", "\\")
+
+
+class ProvaComandi(unittest.TestCase):
+    def setUp(self):
+        # A folder without spaces, for the interpreter's command line; the records land here.
+        self.cartella = tempfile.mkdtemp(prefix="comandi-")
+        self.addCleanup(shutil.rmtree, self.cartella)
+        for nome in ("intero", "decimali", "interprete"):
+            shutil.copy(getattr(OPZIONI, nome), os.path.join(self.cartella, f"{nome}.exe"))
+
+    def avvia(self, nome, **opzioni):
+        comando = (f"set COMSPEC={percorso_wine(os.path.join(self.cartella, 'interprete.exe'))}"
+                   f"&& {nome}.exe")
+        return subprocess.Popen([OPZIONI.lanciatore, "cmd", "/c", comando], cwd=self.cartella,
+                                **opzioni)
+
+    def comandi(self):
+        registro = os.path.join(self.cartella, "comandi.txt")
+        if not os.path.exists(registro):
+            return []
+        with open(registro, "rb") as f:
+            comandi = f.read().decode().splitlines()
+        os.remove(registro)
+        return comandi
+
+    def test_comandi_in_ordine(self):
+        for nome, risposta, domanda, attesi in PROGRAMMI:
+            with self.subTest(nome):
+                for volta in (1, 2):  # now and then Wine fails to start a program at all
+                    esito = self.avvia(nome, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE)
+                    uscita, errore = esito.communicate(risposta, timeout=ATTESA)
+                    if domanda in uscita or volta == 2:
+                        break
+                self.assertIn(domanda, uscita, errore.decode(errors="replace"))
+                self.assertEqual(self.comandi(), attesi)
+                self.assertEqual(esito.returncode, 0)
+
+    def test_domanda_prima_di_aspettare(self):
+        for nome, risposta, domanda, _ in PROGRAMMI:
+            with self.subTest(nome):
+                esito = self.avvia(nome, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+                self.addCleanup(esito.kill)
+                letto = b""
+                limite = time.monotonic() + ATTESA
+                while domanda not in letto:
+                    resto = limite - time.monotonic()
+                    self.assertGreater(resto, 0, f"the question did not come before the wait; "
+                                                 f"the pipe got {letto!r}")
+                    if select.select([esito.stdout], [], [], resto)[0]:
+                        parte = os.read(esito.stdout.fileno(), 4096)
+                        self.assertTrue(parte, f"the program ended first; the pipe got {letto!r}")
+                        letto += parte
+                # Only now the answer: the program was waiting for it.
+                esito.stdin.write(risposta)
+                esito.stdin.close()
+                letto += esito.stdout.read()
+                self.assertEqual(esito.wait(timeout=ATTESA), 0)
+                self.assertIn(b"SUDDIVISIONE TAGLI EURO", letto)
+                self.comandi()
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for nome in ("lanciatore", "interprete", "intero", "decimali"):
+        argomenti.add_argument(f"--{nome}", required=True)
+    _, resto = argomenti.parse_known_args(namespace=OPZIONI)
+    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
