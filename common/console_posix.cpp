@@ -63,6 +63,9 @@ volatile std::sig_atomic_t uscitaTerminale = 0;
 // scrittura riparte da sola alla ripresa, e allinea() non lo scrive una seconda volta.
 volatile std::sig_atomic_t inChiaro = 0;
 volatile std::sig_atomic_t scritturaFallita = 0;
+// I segnali gestiti, dopo proteggi(); prima nessun gestore puo' vedere lo stato.
+bool protetto = false;
+sigset_t segnaliGestiti;
 char sequenzaTitolo[256];
 std::size_t lungTitolo = 0;
 char sequenzaColori[16];
@@ -180,15 +183,6 @@ void allinea(const volatile Terminale& chiesto)
 
 // ---- Gestori ----
 
-void insiemeDeiSegnali(sigset_t& insieme)
-{
-    sigemptyset(&insieme);
-    for (const int s : segnaliDiFine)
-        sigaddset(&insieme, s);
-    for (const int s : segnaliDiFermata)
-        sigaddset(&insieme, s);
-}
-
 void maschera(int come, int segnale)
 {
     sigset_t insieme;
@@ -202,7 +196,7 @@ void installa(int segnale, void (*gestore)(int))
     struct sigaction azione {};
     azione.sa_handler = gestore;
     // Un gestore alla volta; la lettura interrotta da una fermata riprende da sola.
-    insiemeDeiSegnali(azione.sa_mask);
+    azione.sa_mask = segnaliGestiti;
     azione.sa_flags = SA_RESTART;
     sigaction(segnale, &azione, nullptr);
 }
@@ -242,9 +236,13 @@ bool ignorato(int segnale)
 // Una volta, prima del primo cambiamento.
 void proteggi()
 {
-    static bool protetto = false;
     if (protetto)
         return;
+    sigemptyset(&segnaliGestiti);
+    for (const int s : segnaliDiFine)
+        sigaddset(&segnaliGestiti, s);
+    for (const int s : segnaliDiFermata)
+        sigaddset(&segnaliGestiti, s);
     protetto = true;
     for (const int s : segnaliDiFine)
         if (!ignorato(s))
@@ -257,17 +255,21 @@ void proteggi()
 // Tiene fermi i segnali mentre lo stato cambia, cosi' i gestori lo vedono sempre intero.
 class SegnaliFermi {
 public:
-    SegnaliFermi()
+    SegnaliFermi() : fermi_(protetto)
     {
-        sigset_t insieme;
-        insiemeDeiSegnali(insieme);
-        sigprocmask(SIG_BLOCK, &insieme, &prima_);
+        if (fermi_)
+            sigprocmask(SIG_BLOCK, &segnaliGestiti, &prima_);
     }
-    ~SegnaliFermi() { sigprocmask(SIG_SETMASK, &prima_, nullptr); }
+    ~SegnaliFermi()
+    {
+        if (fermi_)
+            sigprocmask(SIG_SETMASK, &prima_, nullptr);
+    }
     SegnaliFermi(const SegnaliFermi&) = delete;
     SegnaliFermi& operator=(const SegnaliFermi&) = delete;
 
 private:
+    bool fermi_;
     sigset_t prima_{};
 };
 
