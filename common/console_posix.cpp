@@ -126,59 +126,73 @@ bool inPrimoPiano(int fd)
     return gruppo < 0 || gruppo == getpgrp();
 }
 
+// Lo standard output, se e' un terminale con il programma in primo piano: titolo, colori e
+// testo in una scrittura sola.
+void allineaUscita(const volatile Terminale& chiesto)
+{
+    if (!uscitaTerminale || !inPrimoPiano(STDOUT_FILENO))
+        return;
+    Raccolta raccolta;
+    if (chiesto.titolo && !messo.titolo) {
+        raccolta.aggiungi(salvaTitolo);
+        raccolta.aggiungi(sequenzaTitolo, lungTitolo);
+        messo.titolo = 1;
+    }
+    const bool coloriDaTogliere = !chiesto.colori && messo.colori;
+    if (chiesto.colori && !messo.colori) {
+        raccolta.aggiungi(sequenzaColori, lungColori);
+        raccolta.aggiungi(pulisciSotto);
+        messo.colori = 1;
+    }
+    if (coloriDaTogliere)
+        raccolta.aggiungi(coloriPredefiniti);
+    // Il testo dopo i colori; l'a capo finale prima della pulizia, che tocca le righe sotto.
+    if (chiesto.testo != nullptr && chiesto.testo != messo.testo && !inChiaro) {
+        raccolta.aggiungi(chiesto.testo, std::strlen(chiesto.testo));
+        messo.testo = chiesto.testo;
+    }
+    if (coloriDaTogliere) {
+        raccolta.aggiungi(pulisciSotto);
+        messo.colori = 0;
+    }
+    if (!chiesto.titolo && messo.titolo) {
+        raccolta.aggiungi(riprendiTitolo);
+        messo.titolo = 0;
+    }
+    raccolta.svuota();
+}
+
+// I modi dello standard input, se il suo terminale ha il programma in primo piano, qualunque
+// cosa sia lo standard output.
+void allineaIngresso(const volatile Terminale& chiesto)
+{
+    if (chiesto.modi == messo.modi || !inPrimoPiano(STDIN_FILENO))
+        return;
+    if (!chiesto.modi) {
+        // I byte restanti di un tasto come le frecce non devono arrivare alla shell.
+        tcflush(STDIN_FILENO, TCIFLUSH);
+        tcsetattr(STDIN_FILENO, TCSANOW, &modiSalvati);
+        messo.modi = 0;
+        return;
+    }
+    // I modi si rileggono ogni volta: un stty fatto a programma fermo e' cio' che si rimette
+    // alla fine. TCSAFLUSH: cio' che e' stato battuto prima non conta.
+    if (tcgetattr(STDIN_FILENO, &modiSalvati) != 0)
+        return;
+    termios modiPausa = modiSalvati;
+    modiPausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    modiPausa.c_cc[VMIN] = 1;
+    modiPausa.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa) == 0)
+        messo.modi = 1;
+}
+
 // Porta il terminale da cio' che vi e' messo a cio' che e' chiesto. Sicura nei gestori; il
 // flusso principale la chiama con i segnali fermi e lo stdio svuotato.
 void allinea(const volatile Terminale& chiesto)
 {
-    if (uscitaTerminale && inPrimoPiano(STDOUT_FILENO)) {
-        Raccolta raccolta;
-        if (chiesto.titolo && !messo.titolo) {
-            raccolta.aggiungi(salvaTitolo);
-            raccolta.aggiungi(sequenzaTitolo, lungTitolo);
-            messo.titolo = 1;
-        }
-        const bool coloriDaTogliere = !chiesto.colori && messo.colori;
-        if (chiesto.colori && !messo.colori) {
-            raccolta.aggiungi(sequenzaColori, lungColori);
-            raccolta.aggiungi(pulisciSotto);
-            messo.colori = 1;
-        }
-        if (coloriDaTogliere)
-            raccolta.aggiungi(coloriPredefiniti);
-        // Il testo dopo i colori; l'a capo finale prima della pulizia, che tocca le righe sotto.
-        if (chiesto.testo != nullptr && chiesto.testo != messo.testo && !inChiaro) {
-            raccolta.aggiungi(chiesto.testo, std::strlen(chiesto.testo));
-            messo.testo = chiesto.testo;
-        }
-        if (coloriDaTogliere) {
-            raccolta.aggiungi(pulisciSotto);
-            messo.colori = 0;
-        }
-        if (!chiesto.titolo && messo.titolo) {
-            raccolta.aggiungi(riprendiTitolo);
-            messo.titolo = 0;
-        }
-        raccolta.svuota();
-    }
-    if (chiesto.modi != messo.modi && inPrimoPiano(STDIN_FILENO)) {
-        if (chiesto.modi) {
-            // I modi si rileggono ogni volta: un stty fatto a programma fermo e' cio' che si
-            // rimette alla fine. TCSAFLUSH: cio' che e' stato battuto prima non conta.
-            if (tcgetattr(STDIN_FILENO, &modiSalvati) != 0)
-                return;
-            termios modiPausa = modiSalvati;
-            modiPausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-            modiPausa.c_cc[VMIN] = 1;
-            modiPausa.c_cc[VTIME] = 0;
-            if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa) == 0)
-                messo.modi = 1;
-        } else {
-            // I byte restanti di un tasto come le frecce non devono arrivare alla shell.
-            tcflush(STDIN_FILENO, TCIFLUSH);
-            tcsetattr(STDIN_FILENO, TCSANOW, &modiSalvati);
-            messo.modi = 0;
-        }
-    }
+    allineaUscita(chiesto);
+    allineaIngresso(chiesto);
 }
 
 // ---- Gestori ----

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -182,39 +184,47 @@ struct CasoLibreria {
 
 class LetturaComeLaLibreria : public testing::TestWithParam<CasoLibreria> {};
 
+const AttesoLibreria* attesoPer(const std::string& nome)
+{
+    const auto* trovato = std::find_if(std::begin(attesiLibreria), std::end(attesiLibreria),
+                                       [&nome](const AttesoLibreria& a) { return nome == a.nome; });
+    return trovato == std::end(attesiLibreria) ? nullptr : trovato;
+}
+
+// Dove la libreria C e' glibc, i valori tenuti sono ancora i suoi.
+void comeGlibc(const std::string& testo, const AttesoLibreria& atteso)
+{
+#if defined(__GLIBC__)
+    double libreria = 0;
+    // nan non e' una cifra: il programma la rifiuta.
+    const bool letto = std::sscanf(testo.c_str(), "%lf", &libreria) == 1  // NOLINT(cert-err34-c)
+                       && !std::isnan(libreria);
+    ASSERT_EQ(letto, atteso.letto) << "glibc reads this text otherwise now";
+    if (letto) {
+        EXPECT_EQ(libreria, atteso.valore) << "glibc reads this text otherwise now";
+        EXPECT_EQ(std::signbit(libreria), std::signbit(atteso.valore));
+    }
+#else
+    (void)testo;
+    (void)atteso;
+#endif
+}
+
 TEST_P(LetturaComeLaLibreria, StessoDouble)
 {
     const std::string& testo = GetParam().testo;
-    const AttesoLibreria* trovato = nullptr;
-    for (const AttesoLibreria& a : attesiLibreria)
-        if (GetParam().nome == a.nome)
-            trovato = &a;
-    ASSERT_NE(trovato, nullptr) << "no expected value for " << GetParam().nome;
-    const bool letto = trovato->letto;
-    const double atteso = trovato->valore;
-#if defined(__GLIBC__)
-    {
-        double libreria = 0;
-        // nan non e' una cifra: il programma la rifiuta.
-        const bool lettoLibreria =
-            std::sscanf(testo.c_str(), "%lf", &libreria) == 1  // NOLINT(cert-err34-c)
-            && !std::isnan(libreria);
-        ASSERT_EQ(lettoLibreria, letto) << "glibc reads this text otherwise now";
-        if (letto) {
-            ASSERT_EQ(libreria, atteso) << "glibc reads this text otherwise now";
-            ASSERT_EQ(std::signbit(libreria), std::signbit(atteso));
-        }
-    }
-#endif
+    const AttesoLibreria* atteso = attesoPer(GetParam().nome);
+    ASSERT_NE(atteso, nullptr) << "no expected value for " << GetParam().nome;
+    comeGlibc(testo, *atteso);
 
     const Ingresso ingresso(testo);
     ASSERT_NE(ingresso.file(), nullptr);
     double valore = -12345;
     const Lettura esito = leggiDecimale(ingresso.file(), valore);
-    ASSERT_EQ(esito, letto ? Lettura::riuscita : Lettura::nonNumero);
-    if (letto) {
-        EXPECT_EQ(valore, atteso);
-        EXPECT_EQ(std::signbit(valore), std::signbit(atteso));
+    ASSERT_EQ(esito, atteso->letto ? Lettura::riuscita : Lettura::nonNumero);
+    if (atteso->letto) {
+        EXPECT_EQ(valore, atteso->valore);
+        EXPECT_EQ(std::signbit(valore), std::signbit(atteso->valore));
     }
 }
 
