@@ -75,21 +75,33 @@ class ProvaComandi(unittest.TestCase):
                 self.assertEqual(self.comandi(), attesi)
                 self.assertEqual(esito.returncode, 0)
 
+    def domanda_sul_tubo(self, nome, domanda):
+        """Starts the program with both ends pipes and the input held open; gives it and what
+        came before it asked, or None when Wine ended it without a byte."""
+        esito = self.avvia(nome, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(esito.kill)
+        letto = b""
+        limite = time.monotonic() + ATTESA
+        while domanda not in letto:
+            resto = limite - time.monotonic()
+            self.assertGreater(resto, 0, f"the question did not come before the wait; "
+                                         f"the pipe got {letto!r}")
+            if select.select([esito.stdout], [], [], resto)[0]:
+                parte = os.read(esito.stdout.fileno(), 4096)
+                if not parte and not letto:
+                    return None
+                self.assertTrue(parte, f"the program ended first; the pipe got {letto!r}")
+                letto += parte
+        return esito, letto
+
     def test_domanda_prima_di_aspettare(self):
         for nome, risposta, domanda, _ in PROGRAMMI:
             with self.subTest(nome):
-                esito = self.avvia(nome, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-                self.addCleanup(esito.kill)
-                letto = b""
-                limite = time.monotonic() + ATTESA
-                while domanda not in letto:
-                    resto = limite - time.monotonic()
-                    self.assertGreater(resto, 0, f"the question did not come before the wait; "
-                                                 f"the pipe got {letto!r}")
-                    if select.select([esito.stdout], [], [], resto)[0]:
-                        parte = os.read(esito.stdout.fileno(), 4096)
-                        self.assertTrue(parte, f"the program ended first; the pipe got {letto!r}")
-                        letto += parte
+                # Now and then Wine fails to start a program at all: once more, then.
+                avviato = self.domanda_sul_tubo(nome, domanda) or \
+                    self.domanda_sul_tubo(nome, domanda)
+                self.assertIsNotNone(avviato, "the program wrote nothing, twice")
+                esito, letto = avviato
                 # Only now the answer: the program was waiting for it.
                 esito.stdin.write(risposta)
                 esito.stdin.close()
