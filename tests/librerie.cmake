@@ -1,5 +1,7 @@
-# The programs load the C library (and at most libm), no C++ runtime: a run costs what C costs.
-#   cmake -DOBJDUMP=... -DPROGRAMMI="a;b" -P librerie.cmake
+# The programs need no library beyond the system's own: on Linux the C library (and at most
+# libm), no C++ runtime, so a run costs what C costs; on Windows no DLL beyond Windows' own.
+#   cmake -DOBJDUMP=... -DPROGRAMMI="a;b" -DVOCE="NEEDED" -DAMMESSE="^lib(c|m)\\.so" -P librerie.cmake
+# VOCE is the word before each library in `objdump -p`; AMMESSE the libraries allowed.
 cmake_minimum_required(VERSION 3.25)
 foreach(programma IN LISTS PROGRAMMI)
   execute_process(COMMAND "${OBJDUMP}" -p "${programma}" OUTPUT_VARIABLE intestazioni
@@ -7,16 +9,16 @@ foreach(programma IN LISTS PROGRAMMI)
   if(NOT esito EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} failed on ${programma}")
   endif()
-  string(REGEX MATCHALL "NEEDED +[^\r\n]+" righe "${intestazioni}")
+  string(REGEX MATCHALL "${VOCE} +[^\r\n]+" righe "${intestazioni}")
   if(NOT righe)
-    message(FATAL_ERROR "${programma}: no NEEDED entry found; is it a dynamic ELF program?")
+    message(FATAL_ERROR "${programma}: no '${VOCE}' entry found in its headers")
   endif()
   set(librerie)
   foreach(riga IN LISTS righe)
-    string(REGEX REPLACE "NEEDED +" "" libreria "${riga}")
+    string(REGEX REPLACE "^${VOCE} +" "" libreria "${riga}")
     list(APPEND librerie "${libreria}")
-    if(NOT libreria MATCHES "^lib(c|m)\\.so(\\.[0-9]+)*$")
-      message(FATAL_ERROR "${programma} needs ${libreria}, beyond the C library")
+    if(NOT libreria MATCHES "${AMMESSE}")
+      message(FATAL_ERROR "${programma} needs ${libreria}, beyond the system's own")
     endif()
   endforeach()
   message(STATUS "${programma}: ${librerie}")
