@@ -14,6 +14,7 @@ void impostaColori(const char* comando);
 void scriviDomanda(const char* domanda);
 
 // La risposta e' stata letta, accettata o no: la domanda non si riscrive piu'.
+// errno resta quello della lettura.
 void rispostaLetta(bool accettata);
 
 // "PAUSE": scrive l'invito a premere un tasto e ne aspetta uno.

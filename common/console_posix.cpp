@@ -425,6 +425,7 @@ void scriviDomanda(const char* domanda)
 
 void rispostaLetta(bool accettata)
 {
+    const int errnoLettura = errno;
     {
         const SegnaliFermi fermi;
         voluto.testo = nullptr;
@@ -433,6 +434,7 @@ void rispostaLetta(bool accettata)
     // Ctrl-D sulla riga della domanda: il rifiuto comincia a capo.
     if (!accettata && std::feof(stdin) && isatty(STDIN_FILENO) == 1 && uscitaTerminale)
         std::fputs("\n", stdout);
+    errno = errnoLettura;
 }
 
 void pausa()

@@ -10,9 +10,7 @@ Lettura chiediIntero(const char* domanda, std::int32_t& stipendio)
 {
     scriviDomanda(domanda);
     const Lettura esito = leggiIntero(stdin, stipendio);
-    const int errore = errno;
     rispostaLetta(esito == Lettura::riuscita);
-    errno = errore;
     return esito;
 }
 
@@ -20,9 +18,7 @@ Lettura chiediDecimale(const char* domanda, double& stipendio)
 {
     scriviDomanda(domanda);
     const Lettura esito = leggiDecimale(stdin, stipendio);
-    const int errore = errno;
     rispostaLetta(esito == Lettura::riuscita);
-    errno = errore;
     return esito;
 }
 

@@ -121,12 +121,8 @@ def disegno(celle):
     return "\n".join(f"{r:2} {sfondi}|{testo}" for r, (sfondi, testo) in enumerate(celle))
 
 
-class ProvaFinestra(unittest.TestCase):
-    def setUp(self):
-        cartella = tempfile.TemporaryDirectory()
-        self.addCleanup(cartella.cleanup)
-        self.shell = Shell(cartella.name)
-        self.addCleanup(self.shell.chiudi)
+class ControlliSchermo:
+    """What the screen of `self.shell` must show, for the window tests and the job table."""
 
     def riga_di(self, celle, testo):
         """The last row that shows `testo`."""
@@ -152,18 +148,45 @@ class ProvaFinestra(unittest.TestCase):
                              f"row {r} keeps the program's colours:\n{disegno(celle)}")
         return celle, cursore
 
+    def vestita_fino_al_prompt(self, programma):
+        """After the end: the program's rows, from the question, dressed; the shell's clean."""
+        celle, cursore = self.pulita_dal_prompt()
+        # The colours end exactly with the program's last line, the invitation's.
+        self.assertEqual(self.riga_di(celle, INVITO), cursore - 1)
+        for r in range(self.riga_di(celle, programma["domanda"]), cursore):
+            self.assertEqual(celle[r][0], programma["sfondo"] * COLONNE, disegno(celle))
+
+    def tutta_pulita(self):
+        """Not one cell of the screen in the program's colours."""
+        celle, _ = self.shell.schermo()
+        for r, (sfondi, _) in enumerate(celle):
+            self.assertEqual(sfondi, PREDEFINITO * COLONNE, f"row {r}:\n{disegno(celle)}")
+
+    def fino_alla_fermata(self, dopo, perche):
+        """Enter until the shell reports the job stopped (it tells at its next prompt)."""
+        limite = time.monotonic() + ATTESA
+        while b"Stopped" not in self.shell.letto[dopo:]:
+            self.assertLess(time.monotonic(), limite, perche)
+            self.shell.scrivi(b"\r")
+            self.shell.aspetta_prompt(len(self.shell.letto))
+        return len(self.shell.letto)
+
+
+class ProvaFinestra(ControlliSchermo, unittest.TestCase):
+    def setUp(self):
+        cartella = tempfile.TemporaryDirectory()
+        self.addCleanup(cartella.cleanup)
+        self.shell = Shell(cartella.name)
+        self.addCleanup(self.shell.chiudi)
+
     def fino_alla_fine(self, programma, dopo):
         """From the question: answer, pause, key; the block stays, the shell's rows are clean."""
         self.shell.scrivi(programma["risposta"] + b"\r")
         dopo = self.shell.aspetta_pausa(dopo)
-        celle, prima = self.vestita_da(programma, programma["domanda"])
+        self.vestita_da(programma, programma["domanda"])
         self.shell.scrivi(b"x")
         self.shell.aspetta_prompt(dopo)
-        celle, cursore = self.pulita_dal_prompt()
-        # The colours end exactly with the program's last line, the invitation's.
-        self.assertEqual(self.riga_di(celle, INVITO), cursore - 1)
-        for r in range(prima, cursore):
-            self.assertEqual(celle[r][0], programma["sfondo"] * COLONNE, disegno(celle))
+        self.vestita_fino_al_prompt(programma)
 
     def per_entrambi(self, prova):
         for programma in (INTERO, DECIMALI):
@@ -188,15 +211,6 @@ class ProvaFinestra(unittest.TestCase):
         """Ctrl-Z; gives the offset after bash's report and its prompt."""
         self.shell.scrivi(b"\x1a")
         return self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
-
-    def fino_alla_fermata(self, dopo, perche):
-        """Enter until bash reports the job stopped (it tells at its next prompt)."""
-        limite = time.monotonic() + ATTESA
-        while b"Stopped" not in self.shell.letto[dopo:]:
-            self.assertLess(time.monotonic(), limite, perche)
-            self.shell.scrivi(b"\r")
-            self.shell.aspetta_prompt(len(self.shell.letto))
-        return len(self.shell.letto)
 
     def fg_alla_pausa_poi_fine(self, programma, dopo):
         """fg at the pause: the invitation again in a dressed window, then the key and a clean end."""
@@ -268,9 +282,7 @@ class ProvaFinestra(unittest.TestCase):
             dopo = self.shell.aspetta(programma["domanda"].encode(),
                                       self.shell.aspetta(b"[1]", inizio))
             self.fino_alla_fermata(dopo, "the job did not stop at the question")
-            celle, _ = self.shell.schermo()
-            for r, (sfondi, _) in enumerate(celle):
-                self.assertEqual(sfondi, PREDEFINITO * COLONNE, f"row {r}:\n{disegno(celle)}")
+            self.tutta_pulita()
             self.assertNotIn(b"\x1b", self.shell.letto[inizio:].replace(b"\x1b[?2004h", b"")
                              .replace(b"\x1b[?2004l", b""))
             self.shell.scrivi(b"fg\r")
@@ -371,7 +383,7 @@ LAVORI = [
 ]
 
 
-class ProvaLavori(unittest.TestCase):
+class ProvaLavori(ControlliSchermo, unittest.TestCase):
     """The job-control table, under each real shell given on the command line."""
 
     def test_lavori(self):
@@ -462,23 +474,24 @@ class ProvaLavori(unittest.TestCase):
 
     def atteso_senza_colori(self, programma, dopo):
         self.shell.aspetta(programma["domanda"].encode(), dopo)
-        celle, _ = self.shell.schermo()
-        for r, (sfondi, _) in enumerate(celle):
-            self.assertEqual(sfondi, PREDEFINITO * COLONNE, f"row {r}:\n{disegno(celle)}")
+        self.tutta_pulita()
         self.titolo(programma["titolo"], self.titolo_prima[1] + 1)
+
+    def titolo_e_modi_della_shell(self):
+        self.titolo(*self.titolo_prima)
+        self.assertEqual(self.modi(), self.base)
 
     def della_shell(self):
         """The shell's prompt on clean rows, its title and its modes."""
-        ShellPulita.pulita_dal_prompt(self)
-        self.titolo(*self.titolo_prima)
-        self.assertEqual(self.modi(), self.base)
+        self.pulita_dal_prompt()
+        self.titolo_e_modi_della_shell()
 
     def fermata(self, dopo):
         """The shell's report of the stop: at once for the job in front; for one in the
         background, at the next prompt (Enter only once it could not reach the program)."""
         if b"Stopped" not in self.shell.letto[dopo:]:
             self.shell.aspetta_prompt(dopo)
-        ProvaFinestra.fino_alla_fermata(self, dopo, "the job did not stop")
+        self.fino_alla_fermata(dopo, "the job did not stop")
         self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
 
     def atteso_fermo(self, programma, dopo):
@@ -488,17 +501,12 @@ class ProvaLavori(unittest.TestCase):
     def atteso_in_chiaro(self, programma, dopo):
         self.fermata(dopo)
         self.assertNotIn(b"\x1b", self.del_programma())
-        celle, _ = self.shell.schermo()
-        for r, (sfondi, _) in enumerate(celle):
-            self.assertEqual(sfondi, PREDEFINITO * COLONNE, f"row {r}:\n{disegno(celle)}")
-        self.titolo(*self.titolo_prima)
-        self.assertEqual(self.modi(), self.base)
+        self.tutta_pulita()
+        self.titolo_e_modi_della_shell()
 
     def atteso_va(self, programma, dopo):
-        self.assertFalse(self.shell.leggi(0.5) and b"Stopped" in self.shell.letto[dopo:],
-                         "the job stopped")
-        self.shell.leggi_tutto()
-        self.assertNotIn(b"Stopped", self.shell.letto[dopo:])
+        self.shell.leggi_tutto(0.5)
+        self.assertNotIn(b"Stopped", self.shell.letto[dopo:], "the job stopped")
 
     def atteso_fine(self, programma, dopo):
         self.shell.aspetta_prompt(dopo)
@@ -506,14 +514,9 @@ class ProvaLavori(unittest.TestCase):
 
     def atteso_fine_vestita(self, programma, dopo):
         self.shell.aspetta_prompt(self.shell.aspetta(INVITO.encode(), dopo))
-        celle, cursore = ShellPulita.pulita_dal_prompt(self)
-        prima = self.riga_di(celle, programma["domanda"])
-        self.assertEqual(self.riga_di(celle, INVITO), cursore - 1)
-        for r in range(prima, cursore):
-            self.assertEqual(celle[r][0], programma["sfondo"] * COLONNE, disegno(celle))
+        self.vestita_fino_al_prompt(programma)
         self.assertIn(b"\x1b]2;" + programma["titolo"] + b"\x07", self.shell.letto[self.inizio:])
-        self.titolo(*self.titolo_prima)
-        self.assertEqual(self.modi(), self.base)
+        self.titolo_e_modi_della_shell()
 
     def atteso_finito_in_chiaro(self, programma, dopo):
         limite = time.monotonic() + ATTESA
@@ -523,8 +526,7 @@ class ProvaLavori(unittest.TestCase):
             self.shell.aspetta_prompt(len(self.shell.letto))
         self.assertIn(INVITO.encode(), self.shell.letto[dopo:])
         self.assertNotIn(b"\x1b", self.del_programma())
-        self.titolo(*self.titolo_prima)
-        self.assertEqual(self.modi(), self.base)
+        self.titolo_e_modi_della_shell()
 
     def atteso_non_letto(self, programma, dopo):
         self.atteso_finito_in_chiaro(programma, dopo)
@@ -548,13 +550,6 @@ class ProvaLavori(unittest.TestCase):
         self.assertEqual(leggi_file(os.path.join(self.cartella, "out")),
                          programma["domanda"].encode() + INVITO.encode() + b"\n")
         self.della_shell()
-
-    riga_di = ProvaFinestra.riga_di
-    vestita_da = ProvaFinestra.vestita_da
-
-
-class ShellPulita:
-    pulita_dal_prompt = ProvaFinestra.pulita_dal_prompt
 
 
 def main():
