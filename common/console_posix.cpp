@@ -7,10 +7,15 @@
 //   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97); non se NO_COLOR e' impostata
 //   ESC [ J             cancella dal cursore alla fine dello schermo nei colori correnti: dopo i
 //                       colori la finestra si tinge fino in fondo, dopo ESC [ 0 m torna pulita
+//   ESC [ K             cancella dal cursore al margine nei colori correnti: mentre la finestra
+//                       e' tinta, prima di ogni a capo del programma (anche sullo standard error,
+//                       se e' un terminale) e prima dell'invito. kitty non tinge le righe che
+//                       entrano scorrendo; cosi' ogni riga e' tinta per intero
 //   ESC [ 0 m           i colori predefiniti del terminale
-// Il titolo non si tocca sotto GNU screen (STY, e TERM che comincia per "screen"): non ha la
-// pila, e non si potrebbe rimettere. Nella pausa, se lo standard input e' un terminale, modo
-// canonico ed eco sono spenti.
+// Il titolo non si tocca dove il terminale non ha la pila dei titoli, e non si potrebbe
+// rimettere: GNU screen (STY, e TERM che comincia per "screen"), st (TERM "st" o "st-..."),
+// urxvt (TERM "rxvt...") e zutty (ZUTTY_VERSION). Nella pausa, se lo standard input e' un
+// terminale, modo canonico ed eco sono spenti.
 //
 // Uno stato solo: cio' che l'esecuzione vuole sul terminale (titolo, colori, modi della pausa,
 // il testo che aspetta una risposta) e cio' che ci e' ora. allinea() porta il secondo al primo,
@@ -28,10 +33,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -42,6 +49,7 @@ constexpr char aCapo[] = "\n";
 constexpr char salvaTitolo[] = "\033[22;0t";
 constexpr char riprendiTitolo[] = "\033[23;0t";
 constexpr char pulisciSotto[] = "\033[J";
+constexpr char pulisciRiga[] = "\033[K";
 constexpr char coloriPredefiniti[] = "\033[0m";
 constexpr int segnaliDiFine[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE};
@@ -71,9 +79,11 @@ std::size_t lungTitolo = 0;
 char sequenzaColori[16];
 std::size_t lungColori = 0;
 termios modiSalvati{};
+// Solo del flusso principale: la colonna del cursore, secondo il testo scritto dal programma.
+std::size_t colonna = 0;
 
 // Sicura nei gestori; un errore resta segnato, perche' l'esecuzione finisca con stato 2.
-void scrivi(const char* testo, std::size_t lung)
+void scriviTutto(const char* testo, std::size_t lung)
 {
     while (lung > 0) {
         const ssize_t scritti = write(STDOUT_FILENO, testo, lung);
@@ -96,7 +106,7 @@ public:
         if (lung_ + lung > sizeof testo_) {
             svuota();
             if (lung > sizeof testo_) {
-                scrivi(testo, lung);
+                scriviTutto(testo, lung);
                 return;
             }
         }
@@ -110,7 +120,7 @@ public:
     }
     void svuota()
     {
-        scrivi(testo_, lung_);
+        scriviTutto(testo_, lung_);
         lung_ = 0;
     }
 
@@ -139,6 +149,8 @@ void allineaUscita(const volatile Terminale& chiesto)
         messo.titolo = 1;
     }
     const bool coloriDaTogliere = !chiesto.colori && messo.colori;
+    // Tinta da prima: il testo non segue un ESC [ J, e la sua riga si tinge qui.
+    const bool giaTinta = chiesto.colori && messo.colori;
     if (chiesto.colori && !messo.colori) {
         raccolta.aggiungi(sequenzaColori, lungColori);
         raccolta.aggiungi(pulisciSotto);
@@ -148,6 +160,9 @@ void allineaUscita(const volatile Terminale& chiesto)
         raccolta.aggiungi(coloriPredefiniti);
     // Il testo dopo i colori; l'a capo finale prima della pulizia, che tocca le righe sotto.
     if (chiesto.testo != nullptr && chiesto.testo != messo.testo && !inChiaro) {
+        // Prima del testo e non dopo: il cursore e' a inizio riga, mai sul margine.
+        if (giaTinta)
+            raccolta.aggiungi(pulisciRiga);
         raccolta.aggiungi(chiesto.testo, std::strlen(chiesto.testo));
         messo.testo = chiesto.testo;
     }
@@ -297,10 +312,22 @@ bool terminaleVestibile()
     return term == nullptr || std::strcmp(term, "dumb") != 0;
 }
 
-bool sottoScreen()
+bool cominciaPer(const char* testo, const char* inizio)
 {
+    return std::strncmp(testo, inizio, std::strlen(inizio)) == 0;
+}
+
+// I terminali che ignorano la pila dei titoli: il titolo messo vi resterebbe dopo la fine.
+bool senzaPilaDeiTitoli()
+{
+    if (std::getenv("ZUTTY_VERSION") != nullptr)
+        return true;
     const char* term = std::getenv("TERM");
-    return std::getenv("STY") != nullptr && term != nullptr && std::strncmp(term, "screen", 6) == 0;
+    if (term == nullptr)
+        return false;
+    if (std::getenv("STY") != nullptr && cominciaPer(term, "screen"))
+        return true;
+    return std::strcmp(term, "st") == 0 || cominciaPer(term, "st-") || cominciaPer(term, "rxvt");
 }
 
 // Il resto del comando dopo il suo nome, o nullptr se e' un altro comando.
@@ -346,13 +373,59 @@ void mostra(const char* testo, bool daRiscrivere)
         inSospeso = messo.testo != testo;
         inChiaro = inSospeso ? 1 : 0;
     }
+    const std::size_t lung = std::strlen(testo);
     if (inSospeso)
-        scrivi(testo, std::strlen(testo));
+        scriviTutto(testo, lung);
+    colonna = testo[lung - 1] == '\n' ? 0 : colonna + lung;
     const SegnaliFermi fermi;
     inChiaro = 0;
     messo.testo = daRiscrivere ? testo : nullptr;
     if (!daRiscrivere)
         voluto.testo = nullptr;
+}
+
+std::size_t larghezzaFinestra(int fd)
+{
+    winsize finestra{};
+    return ioctl(fd, TIOCGWINSZ, &finestra) == 0 ? finestra.ws_col : 0;
+}
+
+// Ogni a capo preceduto da ESC [ K, tranne dove la riga arriva proprio al margine: li' il
+// terminale aspetta il carattere dopo per andare a capo, ESC [ K ne cancellerebbe l'ultimo, e
+// la riga e' comunque piena.
+void stampaTinta(std::FILE* flusso, int fd, const char* testo)
+{
+    const std::size_t margine = larghezzaFinestra(fd);
+    for (;;) {
+        const char* fine = std::strchr(testo, '\n');
+        const std::size_t lung =
+            fine != nullptr ? static_cast<std::size_t>(fine - testo) : std::strlen(testo);
+        std::fwrite(testo, 1, lung, flusso);
+        colonna += lung;
+        if (fine == nullptr)
+            return;
+        if (colonna == 0 || margine == 0 || colonna % margine != 0)
+            std::fputs(pulisciRiga, flusso);
+        std::fputc('\n', flusso);
+        colonna = 0;
+        testo = fine + 1;
+    }
+}
+
+void stampaSu(std::FILE* flusso, int fd, bool tinta, const char* formato, std::va_list argomenti)
+{
+    if (tinta) {
+        char testo[512];
+        std::va_list copia;
+        va_copy(copia, argomenti);
+        const int lung = std::vsnprintf(testo, sizeof testo, formato, copia);
+        va_end(copia);
+        if (lung >= 0 && static_cast<std::size_t>(lung) < sizeof testo) {
+            stampaTinta(flusso, fd, testo);
+            return;
+        }
+    }
+    std::vfprintf(flusso, formato, argomenti);
 }
 
 void aspettaTasto()
@@ -377,7 +450,7 @@ void aspettaTasto()
 void impostaTitolo(const char* comando)
 {
     const char* titolo = argomento(comando, "TITLE ");
-    if (titolo == nullptr || !terminaleVestibile() || sottoScreen())
+    if (titolo == nullptr || !terminaleVestibile() || senzaPilaDeiTitoli())
         return;
     const SegnaliFermi fermi;
     if (messo.titolo)
@@ -431,10 +504,32 @@ void rispostaLetta(bool accettata)
         voluto.testo = nullptr;
         messo.testo = nullptr;
     }
-    // Ctrl-D sulla riga della domanda: il rifiuto comincia a capo.
-    if (!accettata && std::feof(stdin) && isatty(STDIN_FILENO) == 1 && uscitaTerminale)
-        std::fputs("\n", stdout);
+    if (isatty(STDIN_FILENO) == 1 && uscitaTerminale) {
+        // Ctrl-D sulla riga della domanda: il rifiuto comincia a capo. Altrimenti l'eco
+        // dell'Invio ci ha gia' portati.
+        if (!accettata && std::feof(stdin))
+            std::fputs("\n", stdout);
+        colonna = 0;
+    }
     errno = errnoLettura;
+}
+
+// Variadica come printf: il compilatore controlla il formato con gli argomenti.
+void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
+{
+    std::va_list argomenti;
+    va_start(argomenti, formato);
+    stampaSu(stdout, STDOUT_FILENO, messo.colori != 0, formato, argomenti);
+    va_end(argomenti);
+}
+
+void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
+{
+    std::va_list argomenti;
+    va_start(argomenti, formato);
+    stampaSu(stderr, STDERR_FILENO, messo.colori != 0 && isatty(STDERR_FILENO) == 1, formato,
+             argomenti);
+    va_end(argomenti);
 }
 
 void pausa()

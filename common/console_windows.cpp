@@ -1,6 +1,7 @@
 // I comandi vanno all'interprete dei comandi di Windows, che ha TITLE, COLOR e PAUSE.
 #include "console.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,24 @@ void esegui(const char* comando)
 void impostaTitolo(const char* comando) { esegui(comando); }
 void impostaColori(const char* comando) { esegui(comando); }
 void pausa() { esegui("PAUSE"); }
+
+// La console tinge tutta la finestra da se'. Variadica come printf: il compilatore controlla
+// il formato con gli argomenti.
+void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
+{
+    va_list argomenti;
+    va_start(argomenti, formato);
+    std::vprintf(formato, argomenti);
+    va_end(argomenti);
+}
+
+void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
+{
+    va_list argomenti;
+    va_start(argomenti, formato);
+    std::vfprintf(stderr, formato, argomenti);
+    va_end(argomenti);
+}
 
 void scriviDomanda(const char* domanda)
 {

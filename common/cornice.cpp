@@ -27,7 +27,7 @@ namespace {
 int spiega(const char* programma, const char* motivo, const char* perche, int stato)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s%s\n", programma, motivo, perche);
+    stampaErrore("%s: %s%s\n", programma, motivo, perche);
     pausa();
     return termina(programma, stato);
 }

@@ -1,8 +1,6 @@
 // tagli-decimali: chiede una cifra in euro con i centesimi, ne mostra la parte
 // intera e quella decimale e suddivide la prima nei tagli da 500 a 1 euro, la
 // seconda in quelli da 0.50 a 0.01.
-#include <cstdio>
-
 #include "console.h"
 #include "cornice.h"
 #include "lettura.h"
@@ -40,18 +38,18 @@ int main()
     if (!tagliaCifra(stipendio, testi))
         return rifiuta(programma, fuoriIntervallo);
 
-    std::printf("\nPARTE INTERA della cifra immessa : ");
-    std::printf("%s\n", testi.appoIntS);
-    std::printf("PARTE DECIMALE della cifra immessa : ");
-    std::printf("%s\n\n", testi.appoDecS);
+    stampa("\nPARTE INTERA della cifra immessa : ");
+    stampa("%s\n", testi.appoIntS);
+    stampa("PARTE DECIMALE della cifra immessa : ");
+    stampa("%s\n\n", testi.appoDecS);
 
     const PartiCifra parti = convertiTesti(testi);
     const ContiEuro contiEuro = suddividi(parti.stipendioInt, tagliEuro);
-    std::printf("SUDDIVISIONE TAGLI EURO PARTE INTERA\n");
+    stampa("SUDDIVISIONE TAGLI EURO PARTE INTERA\n");
     stampaTagliEuro(contiEuro);
 
     const ContiCent contiCent = suddividi(parti.stipendioDec, tagliCent);
-    std::printf("SUDDIVISIONE TAGLI EURO PARTE DECIMALE\n");
+    stampa("SUDDIVISIONE TAGLI EURO PARTE DECIMALE\n");
     stampaTagliCent(contiCent);
 
     pausa();

@@ -1,6 +1,5 @@
 // tagli-intero: chiede uno stipendio in euro interi e lo suddivide nei tagli da 500 a 1.
 #include <cstdint>
-#include <cstdio>
 
 #include "console.h"
 #include "cornice.h"
@@ -33,7 +32,7 @@ int main()
     }
 
     const ContiEuro conti = suddividi(stipendio, tagliEuro);
-    std::printf("\nSUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA\n");
+    stampa("\nSUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA\n");
     stampaTagliEuro(conti);
 
     pausa();

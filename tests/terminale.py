@@ -33,6 +33,8 @@ SALVA_TITOLO = ESC + b"[22;0t"
 RIPRENDI_TITOLO = ESC + b"[23;0t"
 COLORI_PREDEFINITI = ESC + b"[0m"
 PULISCI_SOTTO = ESC + b"[J"
+# While the window is coloured, before each line break and before the invitation.
+PULISCI_RIGA = ESC + b"[K"
 # A signal or a stop: colours back to the terminal's, the rest of the screen cleaned, title popped.
 RIPRISTINO = COLORI_PREDEFINITI + PULISCI_SOTTO + RIPRENDI_TITOLO
 # After the key: the colours end before the last line break, and the screen below is cleaned.
@@ -47,7 +49,7 @@ INTERO = {
     "colori": ESC + b"[107;34m",
     "domanda": b"Dammi lo stipendio   : ",
     "risposta": b"388",
-    "intestazione": b"SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA\r\n",
+    "intestazione": b"SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA",
 }
 DECIMALI = {
     "nome": "decimali",
@@ -55,7 +57,7 @@ DECIMALI = {
     "colori": ESC + b"[44;97m",
     "domanda": b"Inserisci la cifra da suddividere : ",
     "risposta": b"12.34",
-    "intestazione": b"SUDDIVISIONE TAGLI EURO PARTE DECIMALE\r\n",
+    "intestazione": b"SUDDIVISIONE TAGLI EURO PARTE DECIMALE",
 }
 
 
@@ -525,9 +527,10 @@ class ProvaTerminale(unittest.TestCase):
         self.assertNotIn(ESC, sessione.leggi_tutto()[dopo:])
 
     def test_vestizione_secondo_l_ambiente(self):
-        # GNU screen has no title stack: there the title is left alone, the colours are set.
+        # Where the terminal has no title stack the title is left alone; the colours are set.
         senza_titolo = INTERO["colori"] + PULISCI_SOTTO
         solo_titolo = SALVA_TITOLO + ESC + b"]2;" + INTERO["titolo"] + b"\x07"
+        senza_pila = FINE[:-len(RIPRENDI_TITOLO)]
         casi = [
             # name, environment, dressing before the question, bytes after the invitation
             ("TERM=dumb", {"TERM": "dumb"}, b"", b"\r\n"),
@@ -535,11 +538,21 @@ class ProvaTerminale(unittest.TestCase):
             ("NO_COLOR", {"NO_COLOR": "1"}, solo_titolo, b"\r\n" + RIPRENDI_TITOLO),
             ("TERM unset", {"TERM": None}, vestizione(INTERO), FINE),
             ("NO_COLOR empty", {"NO_COLOR": ""}, vestizione(INTERO), FINE),
-            ("screen", {"STY": "1.pts-0.host", "TERM": "screen"}, senza_titolo,
-             FINE[:-len(RIPRENDI_TITOLO)]),
+            ("screen", {"STY": "1.pts-0.host", "TERM": "screen"}, senza_titolo, senza_pila),
             ("screen.xterm-256color", {"STY": "1.pts-0.host", "TERM": "screen.xterm-256color"},
-             senza_titolo, FINE[:-len(RIPRENDI_TITOLO)]),
+             senza_titolo, senza_pila),
             ("TERM screen without STY", {"TERM": "screen"}, vestizione(INTERO), FINE),
+            ("st", {"TERM": "st"}, senza_titolo, senza_pila),
+            ("st-256color", {"TERM": "st-256color"}, senza_titolo, senza_pila),
+            ("rxvt-unicode-256color", {"TERM": "rxvt-unicode-256color"}, senza_titolo,
+             senza_pila),
+            ("rxvt", {"TERM": "rxvt"}, senza_titolo, senza_pila),
+            ("zutty", {"TERM": "xterm-256color", "ZUTTY_VERSION": "0.14"}, senza_titolo,
+             senza_pila),
+            ("stterm is not st", {"TERM": "stterm"}, vestizione(INTERO), FINE),
+            ("xterm-256color", {"TERM": "xterm-256color"}, vestizione(INTERO), FINE),
+            ("xterm-kitty", {"TERM": "xterm-kitty"}, vestizione(INTERO), FINE),
+            ("alacritty", {"TERM": "alacritty"}, vestizione(INTERO), FINE),
         ]
         for nome, ambiente, vestito, fine in casi:
             with self.subTest(nome):
@@ -555,8 +568,11 @@ class ProvaTerminale(unittest.TestCase):
                 self.assertEqual(sessione.modi(), sessione.modi_iniziali)
                 self.assertEqual(sessione.letto.count(SALVA_TITOLO),
                                  sessione.letto.count(RIPRENDI_TITOLO))
-                # Between the dressing and the end, plain text only.
-                self.assertEqual(finale.count(ESC), vestito.count(ESC) + fine.count(ESC))
+                # Between the dressing and the end, plain text only, and line ends that keep
+                # the colours to the margin where there are colours.
+                self.assertEqual(finale.count(ESC) - finale.count(PULISCI_RIGA),
+                                 vestito.count(ESC) + fine.count(ESC))
+                self.assertEqual(PULISCI_RIGA + b"\r\n" in finale, INTERO["colori"] in vestito)
 
 def main():
     argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
