@@ -1,5 +1,7 @@
 # Impostazioni comuni ai target del progetto.
 
+set(TAGLI_CARTELLA_CMAKE "${CMAKE_CURRENT_LIST_DIR}")
+
 option(TAGLI_SANITIZZATORI
        "Build with AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first error" OFF)
 option(TAGLI_FUZZ "Build the libFuzzer targets (Clang) and only their tests" OFF)
@@ -53,29 +55,56 @@ function(tagli_gzip sorgente nome destinazione)
   add_custom_command(OUTPUT "${compresso}"
                      COMMAND "${TAGLI_GZIP}" -9 -n -c "${sorgente}" > "${compresso}"
                      DEPENDS "${sorgente}" VERBATIM)
-  add_custom_target("gzip_${nome}" ALL DEPENDS "${compresso}")
+  string(MAKE_C_IDENTIFIER "gzip_${nome}" obiettivo)
+  add_custom_target("${obiettivo}" ALL DEPENDS "${compresso}")
   install(FILES "${compresso}" DESTINATION ${destinazione})
 endfunction()
 
-# Installa una pagina di manuale della sezione 1: compressa in man1, o su Windows, dove
-# man non c'e', come testo semplice accanto ai programmi (serve groff).
-function(tagli_pagina_man pagina)
-  set(sorgente "${CMAKE_CURRENT_SOURCE_DIR}/${pagina}")
+# Installa una pagina di manuale della sezione 1, fatta nella cartella di build, nella lingua
+# data (en la predefinita): compressa in man1 o in <lingua>/man1, o su Windows, dove man non
+# c'e', come testo semplice con gli a capo di Windows accanto ai programmi (serve groff).
+function(tagli_pagina_man pagina lingua)
+  get_filename_component(nome "${pagina}" NAME_WE)
+  get_filename_component(cartella "${pagina}" DIRECTORY)
   if(NOT WIN32)
-    tagli_gzip("${sorgente}" "${pagina}.gz" ${CMAKE_INSTALL_MANDIR}/man1)
+    set(destinazione ${CMAKE_INSTALL_MANDIR}/man1)
+    if(NOT lingua STREQUAL "en")
+      set(destinazione ${CMAKE_INSTALL_MANDIR}/${lingua}/man1)
+    endif()
+    tagli_gzip("${pagina}" "${lingua}/${nome}.1.gz" ${destinazione})
     return()
   endif()
   find_program(TAGLI_GROFF_TESTO groff)
   if(NOT TAGLI_GROFF_TESTO)
-    message(STATUS "groff not found: the Windows package has no manual for ${pagina}")
+    message(STATUS "groff not found: the Windows package has no manual for ${nome} (${lingua})")
     return()
   endif()
-  get_filename_component(nome "${pagina}" NAME_WE)
-  set(testo "${CMAKE_CURRENT_BINARY_DIR}/${nome}.txt")
-  # Testo ASCII puro, leggibile anche con type: niente grassetti fatti ribattendo i caratteri.
+  set(testo "${cartella}/${nome}.txt")
+  set(uscita "${nome}.txt")
+  set(dispositivo -Tascii)
+  if(NOT lingua STREQUAL "en")
+    set(uscita "${nome}.${lingua}.txt")
+    set(dispositivo -k -Tutf8)  # le lettere accentate
+  endif()
+  # Testo puro, leggibile anche con type: niente grassetti fatti ribattendo i caratteri.
   add_custom_command(OUTPUT "${testo}"
-                     COMMAND "${TAGLI_GROFF_TESTO}" -man -Tascii -P-cbou "${sorgente}" > "${testo}"
-                     DEPENDS "${sorgente}" VERBATIM)
-  add_custom_target("testo_${nome}" ALL DEPENDS "${testo}")
+                     COMMAND "${TAGLI_GROFF_TESTO}" -man -t ${dispositivo} -P-cbou "${pagina}" > "${testo}.lf"
+                     COMMAND "${CMAKE_COMMAND}" "-DENTRATA=${testo}.lf" "-DUSCITA=${testo}"
+                             -P "${TAGLI_CARTELLA_CMAKE}/aCapoWindows.cmake"
+                     DEPENDS "${pagina}" "${TAGLI_CARTELLA_CMAKE}/aCapoWindows.cmake" VERBATIM)
+  string(MAKE_C_IDENTIFIER "testo_${uscita}" obiettivo)
+  add_custom_target("${obiettivo}" ALL DEPENDS "${testo}")
+  install(FILES "${testo}" DESTINATION ${TAGLI_CARTELLA_DOCUMENTI} RENAME "${uscita}")
+endfunction()
+
+# Un file di testo con gli a capo di Windows, per il pacchetto di Windows.
+function(tagli_testo_windows sorgente nome)
+  set(testo "${CMAKE_CURRENT_BINARY_DIR}/${nome}")
+  add_custom_command(OUTPUT "${testo}"
+                     COMMAND "${CMAKE_COMMAND}" "-DENTRATA=${sorgente}" "-DUSCITA=${testo}"
+                             -P "${TAGLI_CARTELLA_CMAKE}/aCapoWindows.cmake"
+                     DEPENDS "${sorgente}" "${TAGLI_CARTELLA_CMAKE}/aCapoWindows.cmake" VERBATIM)
+  string(MAKE_C_IDENTIFIER "testo_${nome}" obiettivo)
+  add_custom_target("${obiettivo}" ALL DEPENDS "${testo}")
   install(FILES "${testo}" DESTINATION ${TAGLI_CARTELLA_DOCUMENTI})
 endfunction()

@@ -2,7 +2,8 @@
 """The Windows package: a ZIP made by CPack that runs wherever it is unpacked.
 
 Makes the ZIP from the Windows build, checks that it holds the two programs,
-the README, the licence and the two manuals as plain text and nothing else,
+the README, the licence and the manuals (English and Italian) as plain text
+and nothing else, all with Windows line ends, the manuals written for Windows,
 unpacks it into a new folder whose name has a space, and runs the case table
 on the programs found there, under the launcher (Wine).
 
@@ -19,8 +20,14 @@ import sys
 import tempfile
 import zipfile
 
-ATTESI = {"tagli-intero.exe", "tagli-decimali.exe", "README.md", "LICENSE",
-          "tagli-intero.txt", "tagli-decimali.txt"}
+ATTESI = {"tagli-intero.exe", "tagli-decimali.exe", "README.md", "LICENSE.txt",
+          "tagli-intero.txt", "tagli-decimali.txt", "tagli-intero.it.txt", "tagli-decimali.it.txt"}
+# Manual, the title of its first section, and what a Windows manual must say.
+MANUALI = {"tagli-intero.txt": b"NAME", "tagli-decimali.txt": b"NAME",
+           "tagli-intero.it.txt": b"NOME", "tagli-decimali.it.txt": b"NOME"}
+TESTI = ("README.md", "LICENSE.txt") + tuple(MANUALI)
+INVITO = b"Premere un tasto per continuare . . ."
+DOMANDA_INTERO = b"Dammi lo stipendio   :"  # its spaces are the program's own
 
 
 def main():
@@ -59,12 +66,34 @@ def main():
             print("\n".join("FAIL: " + p for p in problemi))
             return 1
         interna = os.path.join(destinazione, radici.pop())
-        for manuale in ("tagli-intero.txt", "tagli-decimali.txt"):
+        for nome in TESTI:
+            with open(os.path.join(interna, nome), "rb") as f:
+                testo = f.read()
+            if testo.count(b"\n") == 0 or testo.count(b"\n") != testo.count(b"\r\n"):
+                problemi.append(f"{nome} does not have Windows line ends throughout")
+        for manuale, sezione in MANUALI.items():
             with open(os.path.join(interna, manuale), "rb") as f:
                 testo = f.read()
-            if not testo.isascii() or b"\x08" in testo or b"\x1b" in testo or b"NAME" not in testo:
-                print(f"FAIL: {manuale} is not a plain text manual")
-                return 1
+            try:
+                testo.decode("utf-8")
+            except UnicodeDecodeError:
+                problemi.append(f"{manuale} is not UTF-8 text")
+            if b"\x08" in testo or b"\x1b" in testo or sezione not in testo:
+                problemi.append(f"{manuale} is not a plain text manual")
+            # Written for Windows: the console's commands, none of the terminal's ways.
+            if b"cmd.exe" not in testo or any(p in testo for p in (b"NO_COLOR", b"SIGHUP", b"stty")):
+                problemi.append(f"{manuale} is not the Windows manual")
+            # Left-aligned: one space between words, two only after a sentence, and the
+            # invitation as the program writes it.
+            descrizione = re.search(rb"\r\n(?:DESCRIPTION|DESCRIZIONE)\r\n(.*?)\r\n\S", testo, re.S)
+            paragrafi = descrizione.group(1) if descrizione else b""
+            allargate = [riga for riga in paragrafi.replace(DOMANDA_INTERO, b"Q").split(b"\r\n")
+                         if re.search(rb"[^.?!\s]  +\S", riga.strip())]
+            if INVITO not in testo or allargate:
+                problemi.append(f"{manuale} is not left-aligned: {allargate[:2]}")
+        if problemi:
+            print("\n".join("FAIL: " + p for p in problemi))
+            return 1
         print(f"the ZIP holds {', '.join(sorted(ATTESI))}")
         # The programs as unpacked, run from their own folder.
         return subprocess.run([sys.executable, opzioni.e2e, "--windows", "--senza-limite-memoria",
