@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The installed tree and the Debian package carry both programs and both man
-# pages, and the pages render without a warning.
+# The installed tree and the Debian package carry both programs and their man
+# pages in English and Italian, the pages render without a warning, man finds
+# the Italian ones, and the README's uninstall lines remove what was installed
+# and nothing that belongs to a Debian package.
 #   installazione.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -12,13 +14,16 @@ manca() { echo "FAIL: $*"; fallito=1; }
 
 file_attesi=(bin/tagli-intero bin/tagli-decimali
              share/man/man1/tagli-intero.1.gz share/man/man1/tagli-decimali.1.gz
+             share/man/it/man1/tagli-intero.1.gz share/man/it/man1/tagli-decimali.1.gz
              share/doc/tagli/copyright share/doc/tagli/changelog.gz)
 
-for pagina in "$sorgenti"/intero/tagli-intero.1 "$sorgenti"/decimali/tagli-decimali.1; do
-  avvisi=$(groff -man -ww -z "$pagina" 2>&1) || manca "groff failed on ${pagina##*/}"
-  [ -z "$avvisi" ] || manca "groff warns on ${pagina##*/}: $avvisi"
-  testo=$(MANWIDTH=80 man -l "$pagina" 2>&1 >/dev/null) || manca "man -l failed on ${pagina##*/}"
-  [ -z "$testo" ] || manca "man -l complains on ${pagina##*/}: $testo"
+for pagina in "$build"/man/*/tagli-*.1; do
+  nome=${pagina#"$build"/man/}
+  avvisi=$(groff -man -t -k -ww -z "$pagina" 2>&1) || manca "groff failed on $nome"
+  [ -z "$avvisi" ] || manca "groff warns on $nome: $avvisi"
+  testo=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$pagina" 2>&1 >/dev/null) \
+    || manca "man -l failed on $nome"
+  [ -z "$testo" ] || manca "man -l complains on $nome: $testo"
 done
 
 cmake --install "$build" --prefix "$lavoro/stage" >/dev/null
@@ -29,6 +34,30 @@ done
 # The whole output first, then the search: a grep -q in the pipe could end it early.
 uscita=$(printf '388\n' | "$lavoro/stage/bin/tagli-intero") || manca "the installed tagli-intero failed"
 grep -q "    1 da 200" <<<"$uscita" || manca "the installed tagli-intero does not split 388"
+# man finds the Italian page for an Italian reader, the English one otherwise.
+for programma in tagli-intero tagli-decimali; do
+  [ "$(MANPATH="$lavoro/stage/share/man" man -L it -w "$programma")" \
+    = "$lavoro/stage/share/man/it/man1/$programma.1.gz" ] || manca "man -L it does not find $programma's Italian page"
+  [ "$(MANPATH="$lavoro/stage/share/man" LC_ALL=C man -w "$programma")" \
+    = "$lavoro/stage/share/man/man1/$programma.1.gz" ] || manca "man does not find $programma's English page"
+done
+
+# The README's uninstall lines for cmake --install, run on a copy of the tree: a dpkg that
+# owns one file (as apt's package would) keeps it, and nothing else is left.
+disinstalla=$(sed -n '/^## Uninstall/,/^## /p' "$sorgenti/README.md" \
+              | sed -n '/^prefisso=/,/^```/p' | sed '$d')
+[ -n "$disinstalla" ] || manca "the README gives no uninstall lines for cmake --install"
+cp -a "$lavoro/stage" "$lavoro/copia"
+mkdir "$lavoro/finti"
+printf '#!/bin/sh\n[ "$2" = "%s" ] && echo "tagli: $2" && exit 0\nexit 1\n' \
+  "$lavoro/copia/bin/tagli-intero" > "$lavoro/finti/dpkg"
+printf '#!/bin/sh\nexec "$@"\n' > "$lavoro/finti/sudo"
+chmod +x "$lavoro/finti/dpkg" "$lavoro/finti/sudo"
+PATH="$lavoro/finti:$PATH" bash -euc "${disinstalla/prefisso=\/usr\/local/prefisso=$lavoro/copia}" \
+  || manca "the README's uninstall lines failed"
+rimasti=$(cd "$lavoro/copia" && find . -type f | sort)
+[ "$rimasti" = "./bin/tagli-intero" ] \
+  || manca "after the README's uninstall lines, left: $(tr '\n' ' ' <<<"$rimasti") (expected only the file dpkg owns)"
 
 (cd "$build" && cpack -G DEB -B "$lavoro/pacchetto" >/dev/null)
 deb=("$lavoro"/pacchetto/tagli_*.deb)
