@@ -84,9 +84,9 @@ function(tagli_pagina_man pagina lingua)
   set(dispositivo -Tascii)
   if(NOT lingua STREQUAL "en")
     set(uscita "${nome}.${lingua}.txt")
-    set(dispositivo -k -Tutf8)  # le lettere accentate
+    set(dispositivo -k -Tutf8)  # le lettere accentate: UTF-8, come lo apre il Blocco note
   endif()
-  # Testo puro, leggibile anche con type: niente grassetti fatti ribattendo i caratteri.
+  # Testo puro: niente grassetti fatti ribattendo i caratteri.
   add_custom_command(OUTPUT "${testo}"
                      COMMAND "${TAGLI_GROFF_TESTO}" -man -t ${dispositivo} -P-cbou "${pagina}" > "${testo}.lf"
                      COMMAND "${CMAKE_COMMAND}" "-DENTRATA=${testo}.lf" "-DUSCITA=${testo}"
