@@ -81,7 +81,8 @@ def main():
             if b"\x08" in testo or b"\x1b" in testo or sezione not in testo:
                 problemi.append(f"{manuale} is not a plain text manual")
             # Written for Windows: the console's commands, none of the terminal's ways.
-            if b"cmd.exe" not in testo or any(p in testo for p in (b"NO_COLOR", b"SIGHUP", b"stty")):
+            if (b"cmd.exe" not in testo or b"C:\\> echo" not in testo
+                    or any(p in testo for p in (b"NO_COLOR", b"SIGHUP", b"stty", b"$ echo"))):
                 problemi.append(f"{manuale} is not the Windows manual")
             # Left-aligned: one space between words, two only after a sentence, and the
             # invitation as the program writes it.
