@@ -88,13 +88,9 @@ function(tagli_pagina_man pagina lingua)
   endif()
   # Testo puro: niente grassetti fatti ribattendo i caratteri.
   add_custom_command(OUTPUT "${testo}"
-                     COMMAND "${TAGLI_GROFF_TESTO}" -man -t ${dispositivo} -P-cbou "${pagina}" > "${testo}.lf"
-                     COMMAND "${CMAKE_COMMAND}" "-DENTRATA=${testo}.lf" "-DUSCITA=${testo}"
-                             -P "${TAGLI_CARTELLA_CMAKE}/aCapoWindows.cmake"
-                     DEPENDS "${pagina}" "${TAGLI_CARTELLA_CMAKE}/aCapoWindows.cmake" VERBATIM)
-  string(MAKE_C_IDENTIFIER "testo_${uscita}" obiettivo)
-  add_custom_target("${obiettivo}" ALL DEPENDS "${testo}")
-  install(FILES "${testo}" DESTINATION ${TAGLI_CARTELLA_DOCUMENTI} RENAME "${uscita}")
+                     COMMAND "${TAGLI_GROFF_TESTO}" -man -t ${dispositivo} -P-cbou "${pagina}" > "${testo}"
+                     DEPENDS "${pagina}" VERBATIM)
+  tagli_testo_windows("${testo}" "${uscita}")
 endfunction()
 
 # Un file di testo con gli a capo di Windows, per il pacchetto di Windows.
