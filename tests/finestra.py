@@ -49,6 +49,13 @@ DELLA_SHELL = (b"\x1b[?2004h", b"\x1b[?2004l")
 SEQUENZE_DEL_TITOLO = re.compile(rb"\x1b\[22;0t|\x1b\[23;0t|\x1b\]2;([^\x07]*)\x07")
 
 
+def senza_la_shell(scritto):
+    """Bytes written after a command line, without the sequences the shell writes itself."""
+    for sequenza in DELLA_SHELL:
+        scritto = scritto.replace(sequenza, b"")
+    return scritto
+
+
 class Shell(LatoMaster):
     """An interactive shell (bash unless told) on a new pseudo-terminal of RIGHE x COLONNE."""
 
@@ -283,8 +290,9 @@ class ProvaFinestra(ControlliSchermo, unittest.TestCase):
                                       self.shell.aspetta(b"[1]", inizio))
             self.fino_alla_fermata(dopo, "the job did not stop at the question")
             self.tutta_pulita()
-            self.assertNotIn(b"\x1b", self.shell.letto[inizio:].replace(b"\x1b[?2004h", b"")
-                             .replace(b"\x1b[?2004l", b""))
+            # After the command line, whose echo the shell redraws as it likes when it wraps.
+            self.assertNotIn(b"\x1b", senza_la_shell(
+                self.shell.letto[self.shell.aspetta(b"\r\n", inizio):]))
             self.shell.scrivi(b"fg\r")
             dopo = self.shell.aspetta(programma["domanda"].encode(), self.shell.aspetta(b"fg\r\n"))
             self.domanda_a_capo(programma)
@@ -426,7 +434,8 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         percorso = shlex.quote(PROGRAMMI[programma["nome"]])
         self.shell.scrivi(comando.format(p=percorso, r=programma["risposta"].decode()).encode()
                           + b"\r")
-        self.shell.aspetta(b"\r\n", self.inizio)
+        # The program's bytes come after the command line's echo.
+        self.dopo_comando = self.shell.aspetta(b"\r\n", self.inizio)
         self.partito(programma, comando)
         for tasti, atteso in passi:
             dopo = self.inizio if tasti is None else len(self.shell.letto)
@@ -454,11 +463,8 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.assertEqual(titolo_dopo(self.shell.letto), (atteso, pila))
 
     def del_programma(self):
-        """The bytes of the program since the row began, without the shell's own."""
-        scritto = self.shell.letto[self.inizio:]
-        for sequenza in DELLA_SHELL:
-            scritto = scritto.replace(sequenza, b"")
-        return scritto
+        """The bytes of the program since its command line, without the shell's own."""
+        return senza_la_shell(self.shell.letto[self.dopo_comando:])
 
     def atteso_domanda(self, programma, dopo):
         self.shell.aspetta(programma["domanda"].encode(), dopo)
