@@ -8,7 +8,8 @@ pause, the program's rows down to the bottom of the window are in the COLOR
 background; after the end, the shell's prompt row and everything below it are
 in the terminal's own colours.
 
-    finestra.py --schermo PATH --bash PATH --intero PATH --decimali PATH [unittest options]
+    finestra.py --schermo PATH --bash PATH --intero PATH --decimali PATH [--shell PATH]
+                [--riga NAME] [--parte K/N] [unittest options]
 """
 
 import argparse
@@ -25,7 +26,8 @@ import termios
 import time
 import unittest
 
-from pseudoterminale import LatoMaster
+from pseudoterminale import (CaricatoreDellaParte, LatoMaster, aggiungi_opzione_parte,
+                             della_parte, scegli_parte, tabella)
 
 RIGHE, COLONNE = 30, 80
 ATTESA = 10.0
@@ -394,11 +396,12 @@ LAVORI = [
 class ProvaLavori(ControlliSchermo, unittest.TestCase):
     """The job-control table, under each real shell given on the command line."""
 
+    @tabella
     def test_lavori(self):
         for argv in SHELL:
-            for (riga, prima, comando, passi), programma in \
-                    [(r, p) for r in LAVORI for p in (INTERO, DECIMALI)
-                     if not RIGHE_SCELTE or r[0] in RIGHE_SCELTE]:
+            for (riga, prima, comando, passi), programma in della_parte(
+                    (r, p) for r in LAVORI for p in (INTERO, DECIMALI)
+                    if not RIGHE_SCELTE or r[0] in RIGHE_SCELTE):
                 with self.subTest(riga, shell=os.path.basename(argv[0]),
                                   programma=programma["nome"]):
                     # A shell of its own for each row: a row that fails leaves nothing behind.
@@ -566,7 +569,9 @@ def main():
                            help="a shell to run the job-control table under (bash or dash)")
     argomenti.add_argument("--riga", action="append", default=[],
                            help="only this row of the job-control table")
+    aggiungi_opzione_parte(argomenti)
     opzioni, resto = argomenti.parse_known_args()
+    scegli_parte(opzioni.parte)
     SCHERMO.append(os.path.abspath(opzioni.schermo))
     BASH.append(opzioni.bash)
     RIGHE_SCELTE.extend(opzioni.riga)
@@ -575,7 +580,7 @@ def main():
         SHELL.append([shell, "--norc", "--noprofile", "-i"] if bash else [shell, "-i"])
     PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
                      decimali=os.path.abspath(opzioni.decimali))
-    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
+    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2, testLoader=CaricatoreDellaParte())
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ Ctrl-C and Ctrl-Z typed on the terminal reach it as they would from a shell.
 Every read has a timeout. Every case ends by checking that the terminal's
 modes are what they were, the colours are reset and the title is popped.
 
-    terminale.py --intero PATH --decimali PATH [unittest options]
+    terminale.py --intero PATH --decimali PATH [--parte K/N] [unittest options]
 """
 
 import argparse
@@ -24,7 +24,8 @@ import termios
 import time
 import unittest
 
-from pseudoterminale import LatoMaster
+from pseudoterminale import (CaricatoreDellaParte, LatoMaster, aggiungi_opzione_parte,
+                             della_parte, scegli_parte, tabella)
 
 ATTESA = LatoMaster.ATTESA  # seconds for anything the program should do at once
 
@@ -304,6 +305,7 @@ class ProvaTerminale(unittest.TestCase):
         self.assertEqual(sessione.stato(), "fine 1")
         self.controlla_ripristino(sessione, dopo)
 
+    @tabella
     def test_fine_per_segnale(self):
         casi = [
             # name, where, how, expected exit status
@@ -320,7 +322,8 @@ class ProvaTerminale(unittest.TestCase):
                             signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
                             signal.SIGXFSZ, signal.SIGPIPE)
         ]
-        for (nome, dove, come, stato), programma in itertools.product(casi, (INTERO, DECIMALI)):
+        for (nome, dove, come, stato), programma in della_parte(
+                itertools.product(casi, (INTERO, DECIMALI))):
             with self.subTest(nome, programma=programma["nome"]):
                 sessione = self.sessione(programma)
                 dopo = sessione.aspetta(programma["domanda"])
@@ -526,6 +529,7 @@ class ProvaTerminale(unittest.TestCase):
         dopo = sessione.aspetta(RIPRISTINO, dopo)
         self.assertNotIn(ESC, sessione.leggi_tutto()[dopo:])
 
+    @tabella
     def test_vestizione_secondo_l_ambiente(self):
         # Where the terminal has no title stack the title is left alone; the colours are set.
         senza_titolo = INTERO["colori"] + PULISCI_SOTTO
@@ -554,7 +558,7 @@ class ProvaTerminale(unittest.TestCase):
             ("xterm-kitty", {"TERM": "xterm-kitty"}, vestizione(INTERO), FINE),
             ("alacritty", {"TERM": "alacritty"}, vestizione(INTERO), FINE),
         ]
-        for nome, ambiente, vestito, fine in casi:
+        for nome, ambiente, vestito, fine in della_parte(casi):
             with self.subTest(nome):
                 sessione = self.sessione(INTERO, ambiente)
                 dopo = sessione.aspetta(INTERO["domanda"])
@@ -578,10 +582,12 @@ def main():
     argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     argomenti.add_argument("--intero", required=True)
     argomenti.add_argument("--decimali", required=True)
+    aggiungi_opzione_parte(argomenti)
     opzioni, resto = argomenti.parse_known_args()
+    scegli_parte(opzioni.parte)
     PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
                      decimali=os.path.abspath(opzioni.decimali))
-    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
+    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2, testLoader=CaricatoreDellaParte())
 
 
 if __name__ == "__main__":
