@@ -17,9 +17,9 @@ standard input and output not a terminal, in an empty environment. Measured:
 Long lines, where the reading is most of the work: the instructions of a run
 whose answer comes after 64 MiB of blanks, or after 64 MiB of leading zeros.
 
-Budgets: at most 1.10 times the floor's instructions and time to the question,
-no heap allocation beyond the floor's, no child process; on the long lines at
-most the floor's instructions. Prints one line per program and exits
+Budgets: at most 1.05 times the floor's instructions and 1.10 times its time
+to the question, no heap allocation beyond the floor's, no child process; on
+the long lines at most the floor's instructions. Prints one line per program and exits
 non-zero when a budget is exceeded.
 
     costo.py --intero P --decimali P --pavimento-intero P --pavimento-decimali P
@@ -34,7 +34,7 @@ import sys
 import tempfile
 import time
 
-LIMITE_ISTRUZIONI = 1.10
+LIMITE_ISTRUZIONI = 1.05
 LIMITE_TEMPO = 1.10
 RISPOSTE = {"intero": b"388\n", "decimali": b"12.34\n"}
 DOMANDE = {"intero": b"Dammi lo stipendio   : ", "decimali": b"Inserisci la cifra da suddividere : "}

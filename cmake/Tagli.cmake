@@ -9,12 +9,29 @@ if(TAGLI_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "TAGLI_FUZZ needs Clang: configure with the fuzz preset")
 endif()
 
+# Le forme controllate delle funzioni del C (_FORTIFY_SOURCE), come Debian costruisce i suoi
+# pacchetti: nelle build ottimizzate, che sole le permettono, al livello 3 dove il compilatore
+# sa la misura degli oggetti anche a tempo di esecuzione. Non con MinGW, che le vorrebbe da una
+# DLL sua, ne' sotto i sanitizzatori, che controllano gia'.
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles("int main() { char c[2]; return (int)__builtin_dynamic_object_size(c, 0); }"
+                          TAGLI_MISURA_DINAMICA)
+set(TAGLI_FORTIFICA 2)
+if(TAGLI_MISURA_DINAMICA)
+  set(TAGLI_FORTIFICA 3)
+endif()
+
 # Avvisi accesi, secondo il compilatore, e i sanitizzatori se chiesti.
 function(tagli_impostazioni target)
   target_compile_features(${target} PUBLIC cxx_std_17)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+    if(NOT WIN32 AND NOT TAGLI_SANITIZZATORI AND NOT TAGLI_FUZZ)
+      set(ottimizzata "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+      target_compile_options(${target} PRIVATE "$<${ottimizzata}:-U_FORTIFY_SOURCE>"
+                                               "$<${ottimizzata}:-D_FORTIFY_SOURCE=${TAGLI_FORTIFICA}>")
+    endif()
     if(TAGLI_SANITIZZATORI)
       set(sanitizzatori -fsanitize=address,undefined -fno-sanitize-recover=all)
       target_compile_options(${target} PRIVATE ${sanitizzatori} -fno-omit-frame-pointer)
@@ -41,6 +58,19 @@ function(tagli_come_c target)
     else()
       target_link_options(${target} PRIVATE LINKER:--as-needed)
     endif()
+  endif()
+endfunction()
+
+# Installa un programma. Spogliato (cmake --install --strip, e cpack), perde anche le sezioni
+# che toglie lo strip di Debian: .comment, con le versioni dei compilatori, e .note.
+function(tagli_installa_programma target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${TAGLI_CARTELLA_PROGRAMMI})
+  if(CMAKE_STRIP AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+    set(installato "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TAGLI_CARTELLA_PROGRAMMI}/$<TARGET_FILE_NAME:${target}>")
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                          \"${installato}\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
   endif()
 endfunction()
 

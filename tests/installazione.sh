@@ -78,14 +78,17 @@ cambiamenti=$(gzip -dc "$lavoro/stage/share/doc/tagli/changelog.gz")
 [[ "${cambiamenti%%$'\n'*}" == "tagli ($versione) "* ]] \
   || manca "the changelog's first entry is not version $versione"
 
-# Debian's own checker, where it is installed: no error and no warning.
+# Only in the package: the tags Debian's checker is told to leave.
+grep -q "\./usr/share/lintian/overrides/tagli\$" <<<"$contenuto" || manca "the .deb lacks its lintian overrides"
+
+# Debian's own checker, where it is installed: not one tag, informational and pedantic ones
+# included, but those the package overrides with its reasons.
 if command -v lintian >/dev/null; then
-  if ! informe=$(lintian --fail-on error,warning "${deb[0]}" 2>/dev/null); then
-    manca "lintian rejects the .deb: $informe"
-  elif grep -E '^[EW]: ' <<<"$informe"; then
-    manca "lintian reports the lines above"
+  informe=$(lintian -I --pedantic "${deb[0]}" 2>/dev/null) || manca "lintian failed on the .deb: $informe"
+  if grep -E '^[EWIPX]: ' <<<"$informe"; then
+    manca "lintian reports the tags above"
   else
-    echo "lintian: no error, no warning"
+    echo "lintian -I --pedantic: no tag"
   fi
 else
   echo "lintian not installed: the .deb is not checked by it"
