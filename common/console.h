@@ -16,23 +16,25 @@ void impostaTitolo(const char* comando);
 void impostaColori(const char* comando);
 
 // Scrive la domanda senza andare a capo e la mostra prima che il programma aspetti la
-// risposta; se il programma e' fermato mentre aspetta, alla ripresa la riscrive.
+// risposta; se il programma e' fermato mentre aspetta, alla ripresa in primo piano la riscrive.
 void scriviDomanda(const char* domanda);
 
-// La risposta e' stata letta, accettata o no: la domanda non si riscrive piu'.
-// errno resta quello della lettura.
-void rispostaLetta(bool accettata);
+// La risposta e' stata letta, accettata o no: la domanda non si riscrive piu'. Se l'eco del
+// terminale non ha chiuso la riga della risposta sotto la domanda, la chiude. errno resta
+// quello della lettura.
+void rispostaLetta();
 
-// Scrive sullo standard output, come printf. Mentre la finestra e' tinta, ogni riga si tinge
-// fino al margine prima di andare a capo: alcuni terminali (kitty) non tingono le righe che
-// entrano scorrendo.
+// Scrive sullo standard output, come printf, al piu' 511 caratteri per chiamata. Mentre la
+// finestra e' tinta, ogni riga si tinge fino al margine: alcuni terminali (kitty, tmux) non
+// tingono le righe che entrano scorrendo.
 void stampa(const char* formato, ...) TAGLI_COME_PRINTF;
 
-// Lo stesso per un messaggio sullo standard error.
+// Lo stesso per un messaggio sullo standard error, che su un terminale comincia a inizio riga.
 void stampaErrore(const char* formato, ...) TAGLI_COME_PRINTF;
 
-// "PAUSE": scrive l'invito a premere un tasto e ne aspetta uno.
-void pausa();
+// "PAUSE": scrive l'invito a premere un tasto e ne aspetta uno. Falso se lo standard input
+// non si e' potuto leggere; errno dice perche'.
+bool pausa();
 
 // Rimette il terminale come era prima del primo comando. Si puo' chiamare
 // piu' volte; lo standard output va svuotato prima. Falso se una scrittura

@@ -19,7 +19,11 @@ void esegui(const char* comando)
 
 void impostaTitolo(const char* comando) { esegui(comando); }
 void impostaColori(const char* comando) { esegui(comando); }
-void pausa() { esegui("PAUSE"); }
+bool pausa()
+{
+    esegui("PAUSE");
+    return true;
+}
 
 // La console tinge tutta la finestra da se'. Variadica come printf: il compilatore controlla
 // il formato con gli argomenti.
@@ -46,7 +50,7 @@ void scriviDomanda(const char* domanda)
 }
 
 // La console fa da se' l'eco della riga: dopo la risposta si e' gia' a capo.
-void rispostaLetta(bool /*accettata*/) {}
+void rispostaLetta() {}
 
 // La finestra e' della console: l'interprete non lascia nulla da rimettere a posto.
 bool ripristinaConsole() { return true; }

@@ -10,7 +10,7 @@ Lettura chiediIntero(const char* domanda, std::int32_t& stipendio)
 {
     scriviDomanda(domanda);
     const Lettura esito = leggiIntero(stdin, stipendio);
-    rispostaLetta(esito == Lettura::riuscita);
+    rispostaLetta();
     return esito;
 }
 
@@ -18,18 +18,19 @@ Lettura chiediDecimale(const char* domanda, double& stipendio)
 {
     scriviDomanda(domanda);
     const Lettura esito = leggiDecimale(stdin, stipendio);
-    rispostaLetta(esito == Lettura::riuscita);
+    rispostaLetta();
     return esito;
 }
 
 namespace {
 
+constexpr char nonLeggibile[] = "impossibile leggere lo standard input: ";
+
 int spiega(const char* programma, const char* motivo, const char* perche, int stato)
 {
     std::fflush(stdout);
     stampaErrore("%s: %s%s\n", programma, motivo, perche);
-    pausa();
-    return termina(programma, stato);
+    return concludi(programma, stato);
 }
 
 }  // namespace
@@ -41,8 +42,18 @@ int rifiuta(const char* programma, const char* motivo)
 
 int nonLetto(const char* programma)
 {
-    return spiega(programma, "impossibile leggere lo standard input: ", std::strerror(errno),
-                  uscitaErrore);
+    return spiega(programma, nonLeggibile, std::strerror(errno), uscitaErrore);
+}
+
+int concludi(const char* programma, int stato)
+{
+    if (pausa())
+        return termina(programma, stato);
+    // Il tasto non si e' potuto leggere: il perche', e nessun'altra pausa.
+    const int motivo = errno;
+    std::fflush(stdout);
+    stampaErrore("%s: %s%s\n", programma, nonLeggibile, std::strerror(motivo));
+    return termina(programma, uscitaErrore);
 }
 
 int termina(const char* programma, int stato)

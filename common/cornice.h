@@ -25,6 +25,10 @@ int rifiuta(const char* programma, const char* motivo);
 // uscitaErrore.
 int nonLetto(const char* programma);
 
+// Fa la pausa e termina con lo stato dato; se il tasto non si e' potuto leggere, lo dice e
+// termina con uscitaErrore.
+int concludi(const char* programma, int stato);
+
 // Svuota lo standard output, rimette a posto il terminale e da' lo stato
 // di uscita: quello chiesto, o uscitaErrore se la scrittura e' fallita.
 int termina(const char* programma, int stato);

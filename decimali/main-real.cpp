@@ -52,6 +52,5 @@ int main()
     stampa("SUDDIVISIONE TAGLI EURO PARTE DECIMALE\n");
     stampaTagliCent(contiCent);
 
-    pausa();
-    return termina(programma, uscitaRiuscita);
+    return concludi(programma, uscitaRiuscita);
 }

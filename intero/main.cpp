@@ -35,6 +35,5 @@ int main()
     stampa("\nSUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA\n");
     stampaTagliEuro(conti);
 
-    pausa();
-    return termina(programma, uscitaRiuscita);
+    return concludi(programma, uscitaRiuscita);
 }

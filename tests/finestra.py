@@ -347,6 +347,7 @@ def titolo_dopo(byte):
 # What each step of a row expects, after its keys:
 DOMANDA = "domanda"      # the question in a dressed window, the program's title
 PAUSA = "pausa"          # the invitation in a dressed window, the key wait armed, the title
+PAUSA_SENZA_TITOLO = "pausa senza titolo"  # as PAUSA, and the shell's title left alone
 SENZA_COLORI = "senza colori"  # the question, the title, and not one cell coloured
 FERMO = "fermo"          # the shell reports the job stopped; its rows clean, its modes, its title
 IN_CHIARO = "in chiaro"  # stopped in the background without one sequence of the program's
@@ -388,7 +389,8 @@ LAVORI = [
     ("risposta rifiutata", [], "{p}", [(b"abc\r", RIFIUTO_SOTTO), (b"x", FINE)]),
     ("ctrl-d con >out", [], "{p} >out", [(CTRL_D, VA), (b"x", FILE_SENZA_A_CAPO)]),
     ("ctrl-d con 2>/dev/null", [], "{p} 2>/dev/null", [(CTRL_D, INVITO_SOTTO), (b"x", FINE)]),
-    ("STY con xterm-256color", [], "STY=1.pts-0.host {p}", [(b"{r}\r", PAUSA), (b"x", FINE)]),
+    ("STY con xterm-256color", [], "STY=1.pts-0.host {p}",
+     [(b"{r}\r", PAUSA_SENZA_TITOLO), (b"x", FINE)]),
     ("NO_COLOR=yes", [], "NO_COLOR=yes {p}", [(None, SENZA_COLORI), (b"{r}\r", VA), (b"x", FINE)]),
 ]
 
@@ -480,6 +482,11 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.shell.aspetta_pausa(dopo)
         self.vestita_da(programma, INVITO)
         self.titolo(programma["titolo"], self.titolo_prima[1] + 1)
+
+    def atteso_pausa_senza_titolo(self, programma, dopo):
+        self.shell.aspetta_pausa(dopo)
+        self.vestita_da(programma, INVITO)
+        self.titolo(*self.titolo_prima)
 
     def atteso_senza_colori(self, programma, dopo):
         self.shell.aspetta(programma["domanda"].encode(), dopo)

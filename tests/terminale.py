@@ -38,8 +38,9 @@ PULISCI_SOTTO = ESC + b"[J"
 PULISCI_RIGA = ESC + b"[K"
 # A signal or a stop: colours back to the terminal's, the rest of the screen cleaned, title popped.
 RIPRISTINO = COLORI_PREDEFINITI + PULISCI_SOTTO + RIPRENDI_TITOLO
-# After the key: the colours end before the last line break, and the screen below is cleaned.
-FINE = COLORI_PREDEFINITI + b"\r\n" + PULISCI_SOTTO + RIPRENDI_TITOLO
+# After the invitation, the rest of its row coloured; after the key, the colours end before the
+# last line break, and the screen below is cleaned.
+FINE = PULISCI_RIGA + COLORI_PREDEFINITI + b"\r\n" + PULISCI_SOTTO + RIPRENDI_TITOLO
 INVITO = b"Premere un tasto per continuare . . . "
 
 PROGRAMMI = {}  # filled from the command line
@@ -540,12 +541,27 @@ class ProvaTerminale(unittest.TestCase):
             ("TERM=dumb", {"TERM": "dumb"}, b"", b"\r\n"),
             # NO_COLOR drops the colours only; the title stays.
             ("NO_COLOR", {"NO_COLOR": "1"}, solo_titolo, b"\r\n" + RIPRENDI_TITOLO),
-            ("TERM unset", {"TERM": None}, vestizione(INTERO), FINE),
+            # No TERM says nothing of the terminal: no sequence, as for dumb.
+            ("TERM unset", {"TERM": None}, b"", b"\r\n"),
+            ("TERM empty", {"TERM": ""}, b"", b"\r\n"),
             ("NO_COLOR empty", {"NO_COLOR": ""}, vestizione(INTERO), FINE),
             ("screen", {"STY": "1.pts-0.host", "TERM": "screen"}, senza_titolo, senza_pila),
             ("screen.xterm-256color", {"STY": "1.pts-0.host", "TERM": "screen.xterm-256color"},
              senza_titolo, senza_pila),
-            ("TERM screen without STY", {"TERM": "screen"}, vestizione(INTERO), FINE),
+            # screen's "term xterm-256color", and ssh from inside screen.
+            ("STY alone", {"STY": "1.pts-0.host", "TERM": "xterm-256color"}, senza_titolo,
+             senza_pila),
+            ("TERM screen-256color without STY", {"TERM": "screen-256color"}, senza_titolo,
+             senza_pila),
+            # tmux names itself screen, and keeps a title stack.
+            ("tmux", {"TERM": "screen-256color", "TMUX": "/tmp/tmux-0/default,1,0"},
+             vestizione(INTERO), FINE),
+            ("Konsole", {"KONSOLE_VERSION": "221203"}, senza_titolo, senza_pila),
+            ("Windows Terminal", {"WT_SESSION": "0e1b"}, senza_titolo, senza_pila),
+            ("Terminal.app", {"TERM_PROGRAM": "Apple_Terminal"}, senza_titolo, senza_pila),
+            ("iTerm2 is not Terminal.app", {"TERM_PROGRAM": "iTerm.app"}, vestizione(INTERO),
+             FINE),
+            ("mlterm", {"MLTERM": "3.9.3"}, senza_titolo, senza_pila),
             ("st", {"TERM": "st"}, senza_titolo, senza_pila),
             ("st-256color", {"TERM": "st-256color"}, senza_titolo, senza_pila),
             ("rxvt-unicode-256color", {"TERM": "rxvt-unicode-256color"}, senza_titolo,
@@ -575,7 +591,7 @@ class ProvaTerminale(unittest.TestCase):
                 # Between the dressing and the end, plain text only, and line ends that keep
                 # the colours to the margin where there are colours.
                 self.assertEqual(finale.count(ESC) - finale.count(PULISCI_RIGA),
-                                 vestito.count(ESC) + fine.count(ESC))
+                                 vestito.count(ESC) + fine.count(ESC) - fine.count(PULISCI_RIGA))
                 self.assertEqual(PULISCI_RIGA + b"\r\n" in finale, INTERO["colori"] in vestito)
 
 def main():
