@@ -1,35 +1,23 @@
 // Il sostituto dell'interprete dei comandi sui terminali POSIX.
 //
-// Sequenze, solo verso il terminale dello standard output, se TERM e' impostato e non e' "dumb",
-// e solo mentre il programma vi e' in primo piano:
-//   ESC [ 22 ; 0 t      mette il titolo sulla pila dei titoli           allinea(), vestendo
-//   ESC ] 2 ; <t> BEL   il titolo della finestra diventa <t>            allinea(), vestendo
-//   ESC [ 23 ; 0 t      riprende dalla pila il titolo salvato           allinea(), alla fine e
-//                                                                       a ogni segnale
-//   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97)  allinea(), vestendo; non
-//                                                                       se NO_COLOR non e' vuota
-//   ESC [ J             cancella dal cursore in fondo nei colori correnti: dopo i colori la
-//                       finestra si tinge fino in fondo, dopo ESC [ 0 m torna pulita   allinea()
-//   ESC [ K             cancella dal cursore al margine nei colori correnti, mentre la finestra e'
-//                       tinta: prima di ogni a capo di stampa() e stampaErrore(), e dopo un testo
-//                       che non va a capo (la domanda, l'invito), in allinea() e in stampa();
-//                       mai col cursore sul margine, dove cancellerebbe l'ultimo carattere. kitty
-//                       e tmux portano le righe nuove nei colori loro
-//   ESC [ 0 m           i colori del terminale                          allinea(), spogliando
-// Il titolo non si tocca dove il terminale non ha la pila dei titoli e non si potrebbe rimettere:
-// GNU screen (STY, o TERM "screen..." fuori da tmux), st (TERM "st", "st-..."), urxvt ("rxvt..."),
-// zutty, Konsole, Windows Terminal, Terminal.app e mlterm (dalle loro variabili).
-// Nella pausa, se lo standard input e' un terminale: niente modo canonico, eco, ne' Ctrl-S.
+// Sequenze, solo al terminale dello standard output con TERM non vuoto ne' "dumb", e solo dal
+// programma in primo piano; tutte da allineaUscita(), e ESC [ K anche da scriviRighe():
+//   ESC [ 22 ; 0 t      salva il titolo sulla pila dei titoli, vestendo
+//   ESC ] 2 ; <t> BEL   il titolo diventa <t>, vestendo
+//   ESC [ 23 ; 0 t      riprende il titolo salvato, alla fine e a ogni segnale
+//   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97); non se NO_COLOR non e' vuota
+//   ESC [ J             cancella fino in fondo nei colori correnti: tinge o ripulisce la finestra
+//   ESC [ K             cancella fino al margine, mentre la finestra e' tinta: prima di ogni a capo
+//                       e dopo un testo che non va a capo, ma non sul margine, dove cancellerebbe
+//                       l'ultimo carattere. kitty e tmux portano le righe nuove nei colori loro
+//   ESC [ 0 m           i colori del terminale, spogliando
+// Niente titolo dove il terminale non ha la pila dei titoli: GNU screen (STY, o TERM "screen..."
+// fuori da tmux), st, urxvt, zutty, Konsole, Windows Terminal, Terminal.app e mlterm. Nella
+// pausa, se lo standard input e' un terminale: niente modo canonico, eco, ne' Ctrl-S.
 //
-// Uno stato solo, in "Lo stato": cio' che l'esecuzione vuole sul terminale e cio' che ci e' ora.
-// allinea() porta il secondo al primo; e' la stessa nel flusso principale, nei gestori e alla
-// ripresa. Segnali, tutti in "I gestori":
-//   ogni segnale che per sua natura finisce il programma (su Linux anche SIGIO, SIGPWR, SIGSTKFLT
-//   e i segnali in tempo reale), e gli errori SIGABRT SIGBUS SIGFPE SIGILL SIGSEGV SIGSYS SIGTRAP:
-//                         rimettono il terminale, poi il loro effetto di sempre, core compreso;
-//   SIGTSTP SIGTTIN SIGTTOU  rimettono il terminale e fermano il programma; alla ripresa lo
-//                         rivestono dove e' in primo piano e riscrivono la domanda o l'invito.
-// Un segnale ignorato da chi ha avviato il programma resta ignorato.
+// Uno stato solo, "t": cio' che l'esecuzione vuole sul terminale e cio' che ci e' ora; allinea()
+// porta il secondo al primo, nel flusso principale, nei gestori e alla ripresa. I segnali sono
+// tutti in "I gestori".
 #include "console.h"
 
 #include <algorithm>
@@ -39,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -50,46 +39,27 @@ namespace {
 
 constexpr char invito[] = "Premere un tasto per continuare . . . ";
 constexpr char aCapo[] = "\n";
-constexpr char salvaTitolo[] = "\033[22;0t";
-constexpr char riprendiTitolo[] = "\033[23;0t";
-constexpr char pulisciSotto[] = "\033[J";
 constexpr char pulisciRiga[] = "\033[K";
-constexpr char coloriPredefiniti[] = "\033[0m";
 
 // ---- Lo stato, letto anche dai gestori ----
 
 struct Vestito {
-    std::sig_atomic_t titolo;
-    std::sig_atomic_t colori;
-    std::sig_atomic_t modi;  // i modi della pausa sullo standard input
-    const char* testo;       // la domanda o l'invito, mentre il programma aspetta
-};
-
-struct Sequenza {
-    char byte[256];
-    std::size_t lung;
+    std::sig_atomic_t titolo, colori, modi;  // modi: quelli della pausa, sullo standard input
+    const char* testo;                       // la domanda o l'invito, mentre il programma aspetta
 };
 
 struct Stato {
     volatile Vestito voluto;
     volatile Vestito messo;
-    // Il flusso principale scrive il testo in chiaro: se una fermata lo interrompe, la scrittura
-    // riparte da sola alla ripresa, e allinea() non lo scrive una seconda volta.
-    volatile std::sig_atomic_t inChiaro;
+    volatile std::sig_atomic_t inChiaro;  // mostra() scrive il testo in chiaro
     volatile std::sig_atomic_t scritturaFallita;
-    // Dove il testo del programma lascia il cursore sul terminale dello standard output.
-    volatile std::sig_atomic_t colonna;
-    // Chiesti una volta, dal primo comando: quali capi sono terminali, e quali lo stesso.
+    volatile std::sig_atomic_t colonna;  // del cursore, sul terminale dello standard output
     bool conosciuto;
-    bool ingresso;      // lo standard input e' un terminale
-    bool uscita;        // lo standard output e' un terminale
-    bool errore;        // lo standard error e' un terminale
-    bool ingressoLi;    // lo standard input e' il terminale dello standard output
-    bool erroreLi;      // lo standard error e' il terminale dello standard output
-    bool ingressoInErrore;  // lo standard input e' il terminale dello standard error
-    bool erroreAperto;  // sul terminale dello standard error, solo, l'eco ha lasciato una riga aperta
-    Sequenza titolo;
-    Sequenza colori;
+    dev_t
+        capo[3];  // il terminale di standard input, output ed error (0 nessuno), chiesto una volta
+    bool erroreAperto;  // l'eco ha lasciato aperta una riga sul terminale del solo standard error
+    char titolo[256];   // le sequenze, pronte prima che il terminale le voglia
+    char colori[16];
     termios modiSalvati;
     bool protetto;  // i gestori sono installati
     sigset_t gestiti;
@@ -98,9 +68,19 @@ struct Stato {
 Stato t{};
 constexpr Vestito nulla{};
 
-// ---- Scrivere ----
+bool terminale(int capo) { return t.capo[capo] != 0; }
+bool stesso(int capo, int altro) { return terminale(capo) && t.capo[capo] == t.capo[altro]; }
 
-// Sicura nei gestori; un errore resta segnato, perche' l'esecuzione finisca con stato 2.
+// Nessun altro gruppo di processi e' in primo piano su quel terminale.
+bool inPrimoPiano(int fd)
+{
+    const pid_t gruppo = tcgetpgrp(fd);
+    return gruppo < 0 || gruppo == getpgrp();
+}
+
+// ---- Scrivere, anche dai gestori ----
+
+// Un errore resta segnato, perche' l'esecuzione finisca con stato 2.
 void scriviTutto(const char* testo, std::size_t lung)
 {
     while (lung > 0) {
@@ -116,109 +96,74 @@ void scriviTutto(const char* testo, std::size_t lung)
     }
 }
 
-// Raccoglie le sequenze e il testo di un allineamento in una scrittura sola.
-class Raccolta {
-public:
-    void aggiungi(const char* testo, std::size_t lung)
-    {
-        while (lung > 0) {
-            if (lung_ == sizeof byte_)
-                svuota();
-            const std::size_t parte = std::min(lung, sizeof byte_ - lung_);
-            std::memcpy(byte_ + lung_, testo, parte);
-            lung_ += parte;
-            testo += parte;
-            lung -= parte;
-        }
-    }
-    template <std::size_t N>
-    void aggiungi(const char (&testo)[N])
-    {
-        aggiungi(testo, N - 1);
-    }
-    void svuota()
-    {
-        scriviTutto(byte_, lung_);
-        lung_ = 0;
-    }
-
-private:
-    char byte_[512] = {};
-    std::size_t lung_ = 0;
-};
-
-// La colonna dopo il testo scritto dal punto in cui era il cursore.
+// La colonna dopo un testo di una riga, o dopo un a capo.
 void avanza(const char* testo, std::size_t lung)
 {
-    const char* p = testo + lung;
-    while (p != testo && p[-1] != '\n')
-        --p;
-    const auto dopo = static_cast<std::sig_atomic_t>(testo + lung - p);
-    t.colonna = p == testo ? t.colonna + dopo : dopo;
+    const auto colonna = static_cast<std::sig_atomic_t>(t.colonna + lung);
+    t.colonna = lung > 0 && testo[lung - 1] == '\n' ? 0 : colonna;
 }
 
-// Il cursore aspetta sul margine il carattere dopo per andare a capo. Sicura nei gestori.
+// Il cursore aspetta sul margine il carattere dopo per andare a capo.
 bool sulMargine()
 {
     winsize finestra{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &finestra) != 0 || finestra.ws_col == 0)
-        return false;
-    return t.colonna > 0 && t.colonna % finestra.ws_col == 0;
+    return t.colonna > 0 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &finestra) == 0 &&
+           finestra.ws_col > 0 && t.colonna % finestra.ws_col == 0;
 }
 
-// Nessun altro gruppo di processi e' in primo piano su quel terminale.
-bool inPrimoPiano(int fd)
-{
-    const pid_t gruppo = tcgetpgrp(fd);
-    return gruppo < 0 || gruppo == getpgrp();
-}
-
-// ---- Allineare il terminale allo stato ----
-
-// Lo standard output, se e' un terminale con il programma in primo piano: titolo, colori e
-// testo in una scrittura sola.
+// Titolo, colori e testo in una scrittura sola, dove il programma e' in primo piano.
 void allineaUscita(const volatile Vestito& chiesto)
 {
-    if (!t.uscita || !inPrimoPiano(STDOUT_FILENO))
+    if (!terminale(STDOUT_FILENO) || !inPrimoPiano(STDOUT_FILENO))
         return;
-    Raccolta raccolta;
+    char byte[512];
+    std::size_t lung = 0;
+    const auto aggiungi = [&](const char* testo) {
+        for (; *testo != '\0'; ++testo) {
+            if (lung == sizeof byte)
+                scriviTutto(byte, std::exchange(lung, 0));
+            byte[lung++] = *testo;
+        }
+    };
     if (chiesto.titolo && !t.messo.titolo) {
-        raccolta.aggiungi(salvaTitolo);
-        raccolta.aggiungi(t.titolo.byte, t.titolo.lung);
+        aggiungi("\033[22;0t");
+        aggiungi(t.titolo);
         t.messo.titolo = 1;
     }
     const bool coloriDaTogliere = !chiesto.colori && t.messo.colori;
     if (chiesto.colori && !t.messo.colori) {
-        raccolta.aggiungi(t.colori.byte, t.colori.lung);
-        raccolta.aggiungi(pulisciSotto);
+        aggiungi(t.colori);
+        aggiungi("\033[J");
         t.messo.colori = 1;
     }
     if (coloriDaTogliere)
-        raccolta.aggiungi(coloriPredefiniti);
+        aggiungi("\033[0m");
     // Il testo dopo i colori; l'a capo finale prima della pulizia, che tocca le righe sotto.
     if (chiesto.testo != nullptr && chiesto.testo != t.messo.testo && !t.inChiaro) {
-        const std::size_t lung = std::strlen(chiesto.testo);
-        raccolta.aggiungi(chiesto.testo, lung);
-        avanza(chiesto.testo, lung);
-        if (t.messo.colori && chiesto.testo[lung - 1] != '\n' && !sulMargine())
-            raccolta.aggiungi(pulisciRiga);
+        const std::size_t lungTesto = std::strlen(chiesto.testo);
+        aggiungi(chiesto.testo);
+        avanza(chiesto.testo, lungTesto);
+        if (t.messo.colori && chiesto.testo[lungTesto - 1] != '\n' && !sulMargine())
+            aggiungi(pulisciRiga);
         t.messo.testo = chiesto.testo;
     }
     if (coloriDaTogliere) {
-        raccolta.aggiungi(pulisciSotto);
+        aggiungi("\033[J");
         t.messo.colori = 0;
     }
     if (!chiesto.titolo && t.messo.titolo) {
-        raccolta.aggiungi(riprendiTitolo);
+        aggiungi("\033[23;0t");
         t.messo.titolo = 0;
     }
-    raccolta.svuota();
+    scriviTutto(byte, lung);
 }
 
-// I modi dello standard input, se il suo terminale ha il programma in primo piano, qualunque
-// cosa sia lo standard output.
-void allineaIngresso(const volatile Vestito& chiesto)
+// Porta il terminale da cio' che vi e' messo a cio' che e' chiesto: lo standard output, e i modi
+// dello standard input dove vi e' in primo piano. Sicura nei gestori; il flusso principale la
+// chiama con i segnali fermi e lo stdio svuotato.
+void allinea(const volatile Vestito& chiesto)
 {
+    allineaUscita(chiesto);
     if (chiesto.modi == t.messo.modi || !inPrimoPiano(STDIN_FILENO))
         return;
     if (!chiesto.modi) {
@@ -229,25 +174,17 @@ void allineaIngresso(const volatile Vestito& chiesto)
         return;
     }
     // I modi si rileggono ogni volta: un stty fatto a programma fermo e' cio' che si rimette
-    // alla fine. TCSAFLUSH: cio' che e' stato battuto prima non conta.
+    // alla fine. TCSAFLUSH: cio' che e' stato battuto prima non conta. Ctrl-S e' un tasto, non
+    // un fermo dell'uscita che tratterrebbe l'ultima riga.
     if (tcgetattr(STDIN_FILENO, &t.modiSalvati) != 0)
         return;
     termios modiPausa = t.modiSalvati;
     modiPausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    // Ctrl-S come tasto, non come fermo dell'uscita che tratterrebbe l'ultima riga.
     modiPausa.c_iflag &= ~static_cast<tcflag_t>(IXON);
     modiPausa.c_cc[VMIN] = 1;
     modiPausa.c_cc[VTIME] = 0;
     if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa) == 0)
         t.messo.modi = 1;
-}
-
-// Porta il terminale da cio' che vi e' messo a cio' che e' chiesto. Sicura nei gestori; il
-// flusso principale la chiama con i segnali fermi e lo stdio svuotato.
-void allinea(const volatile Vestito& chiesto)
-{
-    allineaUscita(chiesto);
-    allineaIngresso(chiesto);
 }
 
 // ---- I gestori ----
@@ -270,22 +207,16 @@ void maschera(int come, int segnale)
     sigprocmask(come, &insieme, nullptr);
 }
 
-// L'effetto predefinito del segnale, ora, su un terminale rimesso com'era: per gli errori del
-// programma, il core.
+// L'effetto predefinito del segnale, ora, su un terminale rimesso com'era.
 void effettoPredefinito(int segnale)
 {
     allinea(nulla);
-    if (t.uscita) {
-        // Mentre il programma e' fermo, lo schermo e' della shell, che torna a capo.
-        t.messo.testo = nullptr;
-        t.colonna = 0;
-    }
+    t.messo.testo = nullptr;  // mentre il programma e' fermo lo schermo e' della shell, a capo
+    t.colonna = 0;
     installa(segnale, SIG_DFL);
     maschera(SIG_UNBLOCK, segnale);
     raise(segnale);
 }
-
-void gestoreFine(int segnale) { effettoPredefinito(segnale); }
 
 void gestoreFermata(int segnale)
 {
@@ -302,37 +233,21 @@ void gestoreFermata(int segnale)
 constexpr int segnaliDiFermata[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Quelli che finiscono il programma, dove ci sono; i tempo reale si aggiungono in proteggi().
 constexpr int segnaliDiFine[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-    SIGXFSZ, SIGPIPE, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGSYS,    SIGTRAP,
+    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+    SIGXFSZ, SIGPIPE, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGSYS,    SIGTRAP,
 #if defined(__linux__)
-    SIGIO,  // altrove e' ignorato da se'
-#endif
-#if defined(SIGPWR)
-    SIGPWR,
-#endif
-#if defined(SIGSTKFLT)
-    SIGSTKFLT,
+    SIGIO,   SIGPWR,  SIGSTKFLT,  // altrove SIGIO e' ignorato da se', e gli altri non ci sono
 #endif
 #if defined(SIGEMT)
     SIGEMT,
 #endif
-#if defined(SIGLOST)
-    SIGLOST,
-#endif
 };
 
-bool ignorato(int segnale)
-{
-    struct sigaction attuale {};
-    sigaction(segnale, nullptr, &attuale);
-    return attuale.sa_handler == SIG_IGN;
-}
-
-// Una volta, prima del primo cambiamento.
+// I segnali che finiscono il programma rimettono il terminale e poi hanno il loro effetto, core
+// compreso; le fermate lo rimettono, e alla ripresa in primo piano lo si riveste e vi si
+// riscrive la domanda o l'invito. Un segnale ignorato da chi ha avviato il programma resta tale.
 void proteggi()
 {
-    if (t.protetto)
-        return;
     sigset_t diFine;
     sigemptyset(&diFine);
     for (const int s : segnaliDiFine)
@@ -345,69 +260,46 @@ void proteggi()
     for (const int s : segnaliDiFermata)
         sigaddset(&t.gestiti, s);
     t.protetto = true;
+    const auto ignorato = [](int segnale) {
+        struct sigaction attuale {};
+        return sigaction(segnale, nullptr, &attuale) == 0 && attuale.sa_handler == SIG_IGN;
+    };
     for (int s = 1; s < NSIG; ++s)
         if (sigismember(&diFine, s) == 1 && !ignorato(s))
-            installa(s, gestoreFine);
+            installa(s, effettoPredefinito);
     for (const int s : segnaliDiFermata)
         if (!ignorato(s))
             installa(s, gestoreFermata);
 }
 
-// Tiene fermi i segnali mentre lo stato cambia, cosi' i gestori lo vedono sempre intero.
-class SegnaliFermi {
-public:
-    SegnaliFermi() : fermi_(t.protetto)
-    {
-        if (fermi_)
-            sigprocmask(SIG_BLOCK, &t.gestiti, &prima_);
-    }
+// Tiene fermi i segnali mentre lo stato cambia, cosi' i gestori lo vedono sempre intero;
+// lascia() li lascia passare come prima, riprendi() li ferma di nuovo.
+struct SegnaliFermi {
+    SegnaliFermi() { riprendi(); }
     ~SegnaliFermi() { lascia(); }
-    SegnaliFermi(const SegnaliFermi&) = delete;
-    SegnaliFermi& operator=(const SegnaliFermi&) = delete;
-
-    // La maschera di prima, per aspettare lasciando passare i segnali.
-    const sigset_t& prima() const { return prima_; }
+    void riprendi() { fermi = t.protetto && sigprocmask(SIG_BLOCK, &t.gestiti, &prima) == 0; }
     void lascia() const
     {
-        if (fermi_)
-            sigprocmask(SIG_SETMASK, &prima_, nullptr);
+        if (fermi)
+            sigprocmask(SIG_SETMASK, &prima, nullptr);
     }
-    void riprendi() const
-    {
-        if (fermi_)
-            sigprocmask(SIG_BLOCK, &t.gestiti, nullptr);
-    }
-
-private:
-    bool fermi_;
-    sigset_t prima_{};
+    bool fermi = false;
+    sigset_t prima{};
 };
 
 // ---- I comandi e il testo ----
 
-bool cominciaPer(const char* testo, const char* inizio)
-{
-    return std::strncmp(testo, inizio, std::strlen(inizio)) == 0;
-}
-
-bool stessoTerminale(int a, int b)
-{
-    struct stat sa {};
-    struct stat sb {};
-    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
-}
-
+// Una volta, prima del primo cambiamento; i gestori, se c'e' un terminale da rimettere.
 void conosci()
 {
-    if (t.conosciuto)
-        return;
+    for (int capo = 0; capo < 3 && !t.conosciuto; ++capo) {
+        struct stat stato {};
+        if (isatty(capo) == 1 && fstat(capo, &stato) == 0)
+            t.capo[capo] = stato.st_rdev;
+    }
+    if (!t.conosciuto && (terminale(STDIN_FILENO) || terminale(STDOUT_FILENO)))
+        proteggi();
     t.conosciuto = true;
-    t.ingresso = isatty(STDIN_FILENO) == 1;
-    t.uscita = isatty(STDOUT_FILENO) == 1;
-    t.errore = isatty(STDERR_FILENO) == 1;
-    t.ingressoLi = t.ingresso && t.uscita && stessoTerminale(STDIN_FILENO, STDOUT_FILENO);
-    t.erroreLi = t.errore && t.uscita && stessoTerminale(STDERR_FILENO, STDOUT_FILENO);
-    t.ingressoInErrore = t.ingresso && t.errore && stessoTerminale(STDIN_FILENO, STDERR_FILENO);
 }
 
 // Un terminale noto: TERM dice quale, e non e' "dumb".
@@ -415,67 +307,46 @@ bool vestibile()
 {
     conosci();
     const char* term = std::getenv("TERM");
-    return t.uscita && term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
+    return terminale(STDOUT_FILENO) && term != nullptr && term[0] != '\0' &&
+           std::strcmp(term, "dumb") != 0;
 }
 
 // I terminali che ignorano la pila dei titoli: il titolo messo vi resterebbe dopo la fine.
 bool senzaPilaDeiTitoli()
 {
-    for (const char* variabile : {"STY", "ZUTTY_VERSION", "KONSOLE_VERSION", "WT_SESSION", "MLTERM"})
-        if (std::getenv(variabile) != nullptr)
+    for (const char* nome : {"STY", "ZUTTY_VERSION", "KONSOLE_VERSION", "WT_SESSION", "MLTERM"})
+        if (std::getenv(nome) != nullptr)
             return true;
     const char* programma = std::getenv("TERM_PROGRAM");
     if (programma != nullptr && std::strcmp(programma, "Apple_Terminal") == 0)
         return true;
     const char* term = std::getenv("TERM");
-    if (cominciaPer(term, "screen"))
+    if (std::strncmp(term, "screen", 6) == 0)
         return std::getenv("TMUX") == nullptr;  // tmux ha la pila, e si dice screen
-    return std::strcmp(term, "st") == 0 || cominciaPer(term, "st-") || cominciaPer(term, "rxvt");
+    return std::strcmp(term, "st") == 0 || std::strncmp(term, "st-", 3) == 0 ||
+           std::strncmp(term, "rxvt", 4) == 0;
 }
 
-// Il resto del comando dopo il suo nome, o nullptr se e' un altro comando.
-const char* argomento(const char* comando, const char* nome)
-{
-    for (; *nome != '\0'; ++nome, ++comando)
-        if (*comando != *nome)
-            return nullptr;
-    return comando;
-}
-
-// La sequenza di un comando, pronta prima che il terminale la voglia.
-void vuoi(Sequenza& sequenza, volatile std::sig_atomic_t& voluto, const char* formato, ...)
-    __attribute__((format(printf, 3, 4)));
-
-void vuoi(Sequenza& sequenza, volatile std::sig_atomic_t& voluto, const char* formato, ...)
+// La sequenza di un comando, pronta prima che il terminale la voglia; troppo lunga, non si mette.
+template <std::size_t N, typename... Valori>
+void vuoi(char (&sequenza)[N], volatile std::sig_atomic_t& voluto, const char* formato,
+          Valori... valori)
 {
     const SegnaliFermi fermi;
-    std::va_list argomenti;
-    va_start(argomenti, formato);
-    const int lung = std::vsnprintf(sequenza.byte, sizeof sequenza.byte, formato, argomenti);
-    va_end(argomenti);
-    if (lung < 0 || static_cast<std::size_t>(lung) >= sizeof sequenza.byte)
-        return;  // un titolo troppo lungo non si mette, piuttosto che a meta'
-    sequenza.lung = static_cast<std::size_t>(lung);
-    voluto = 1;
+    const int lung = std::snprintf(sequenza, N, formato, valori...);
+    voluto = lung > 0 && static_cast<std::size_t>(lung) < N ? 1 : 0;
 }
 
-int cifraEsadecimale(char c)
+// Il codice SGR di una cifra di COLOR, nella numerazione della console di Windows (0 nero, 1 blu,
+// 2 verde, 3 azzurro, 4 rosso, 5 viola, 6 giallo, 7 bianco; da 8 a f le forme brillanti), o -1.
+int codiceSgr(char cifra, int base)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Il colore ANSI di un colore della console di Windows (0 nero, 1 blu, 2 verde, 3 azzurro,
-// 4 rosso, 5 viola, 6 giallo, 7 bianco; da 8 a f le forme brillanti), come codice SGR.
-int codiceSgr(int colore, int base, int baseBrillante)
-{
+    constexpr char cifre[] = "0123456789abcdef";
     constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return (colore < 8 ? base : baseBrillante) + ansi[colore % 8];
+    const int minuscola = cifra >= 'A' && cifra <= 'F' ? cifra - 'A' + 'a' : cifra;
+    const char* trovata = minuscola != '\0' ? std::strchr(cifre, minuscola) : nullptr;
+    const auto colore = trovata != nullptr ? trovata - cifre : 0;
+    return trovata == nullptr ? -1 : base + (colore < 8 ? 0 : 60) + ansi[colore % 8];
 }
 
 // Scrive il testo con la vestizione che manca. Dove non si puo' vestire (un file, o un terminale
@@ -490,14 +361,14 @@ void mostra(const char* testo, bool daRiscrivere)
     if (t.messo.testo != testo) {
         // Passa solo SIGTTOU: con tostop ferma il programma prima che scriva, e la scrittura
         // riparte da sola alla ripresa. Le altre fermate aspettano che il testo sia segnato.
+        const bool ttou = t.protetto && sigismember(&fermi.prima, SIGTTOU) == 0;
         t.inChiaro = 1;
-        sigset_t soloTtou = t.gestiti;
-        sigdelset(&soloTtou, SIGTTOU);
-        sigprocmask(SIG_SETMASK, &soloTtou, nullptr);
-        const std::size_t lung = std::strlen(testo);
-        scriviTutto(testo, lung);
-        fermi.riprendi();
-        avanza(testo, lung);
+        if (ttou)
+            maschera(SIG_UNBLOCK, SIGTTOU);
+        scriviTutto(testo, std::strlen(testo));
+        if (ttou)
+            maschera(SIG_BLOCK, SIGTTOU);
+        avanza(testo, std::strlen(testo));
         t.inChiaro = 0;
     }
     t.messo.testo = daRiscrivere ? testo : nullptr;
@@ -527,81 +398,70 @@ void scriviRighe(std::FILE* flusso, const char* testo, std::size_t lung)
     }
 }
 
-void stampaSu(std::FILE* flusso, bool suUscita, const char* formato, std::va_list argomenti)
+// Sullo standard output (capo 1) o error (2); riga per riga se va al terminale dell'output.
+void stampaSu(int capo, const char* formato, std::va_list argomenti)
 {
-    if (!suUscita) {
+    std::FILE* flusso = capo == STDOUT_FILENO ? stdout : stderr;
+    if (!stesso(capo, STDOUT_FILENO)) {
         std::vfprintf(flusso, formato, argomenti);
         return;
     }
-    // Le righe dei programmi sono piu' corte: e' il patto di stampa() in console.h.
-    char testo[512];
+    char testo[512];  // piu' di ogni riga dei programmi: e' il patto di stampa() in console.h
     const int lung = std::vsnprintf(testo, sizeof testo, formato, argomenti);
     if (lung > 0)
         scriviRighe(flusso, testo, std::min(static_cast<std::size_t>(lung), sizeof testo - 1));
 }
 
-// L'ultimo byte che lo standard input ha dato allo stdio: -1 nessuno, -2 la libreria non lo dice.
-int ultimoArrivato()
-{
-#if defined(__GLIBC__)
-    return stdin->_IO_read_end > stdin->_IO_read_base
-               ? static_cast<unsigned char>(stdin->_IO_read_end[-1])
-               : -1;
-#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
-    const unsigned char* fine = stdin->_p + stdin->_r;
-    return fine > stdin->_bf._base ? fine[-1] : -1;
-#else
-    return -2;
-#endif
-}
-
-// La riga della risposta finisce con un a capo che il terminale ha mostrato dov'e' l'ingresso.
+// La riga della risposta finisce con un a capo che il terminale dell'ingresso ha mostrato:
+// l'ultimo byte che il terminale ha dato allo stdio e' un a capo, e l'eco e' accesa.
 bool rigaChiusaDallEco()
 {
+#if defined(__GLIBC__)
+    const char* fine = stdin->_IO_read_end;
+    const bool aCapoUltimo = fine > stdin->_IO_read_base && fine[-1] == '\n';
+#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+    const unsigned char* fine = stdin->_p + stdin->_r;
+    const bool aCapoUltimo = fine > stdin->_bf._base && fine[-1] == '\n';
+#else
+    const bool aCapoUltimo = std::feof(stdin) == 0;  // la libreria non lo dice: l'Invio, di solito
+#endif
     termios modi{};
-    if (tcgetattr(STDIN_FILENO, &modi) != 0)
-        return false;
-    const bool eco = (modi.c_lflag & ECHO) != 0 ||
-                     ((modi.c_lflag & ECHONL) != 0 && (modi.c_lflag & ICANON) != 0);
-    const int ultimo = ultimoArrivato();
-    return eco && (ultimo == '\n' || (ultimo == -2 && std::feof(stdin) == 0));
+    return aCapoUltimo && tcgetattr(STDIN_FILENO, &modi) == 0 &&
+           ((modi.c_lflag & ECHO) != 0 || (modi.c_lflag & (ECHONL | ICANON)) == (ECHONL | ICANON));
 }
 
-// Il tasto, letto con i segnali fermi: passano solo dentro l'attesa, cosi' una fermata dopo la
+// Il tasto, letto con i segnali fermi: passano solo nell'attesa, cosi' una fermata dopo la
 // lettura non riscrive l'invito. Falso se lo standard input non si e' potuto leggere.
 bool aspettaTasto()
 {
-    const SegnaliFermi fermi;
+    SegnaliFermi fermi;
     t.voluto.modi = 1;
-    // In secondo piano i modi si mettono alla ripresa in primo piano.
-    allinea(t.voluto);
-    unsigned char tasto = 0;
+    allinea(t.voluto);  // in secondo piano, alla ripresa in primo piano
     for (;;) {
-        ssize_t letti = 0;
+        unsigned char tasto = 0;
+        ssize_t letti = -1;
         const bool davanti = inPrimoPiano(STDIN_FILENO);
-        if (davanti) {
-            fd_set pronti;
-            FD_ZERO(&pronti);
-            FD_SET(STDIN_FILENO, &pronti);
-            if (pselect(STDIN_FILENO + 1, &pronti, nullptr, nullptr, nullptr, &fermi.prima()) < 0)
-                letti = -1;
-            else
-                letti = read(STDIN_FILENO, &tasto, 1);
-        } else {
-            // Dietro la lettura ferma il programma (SIGTTIN), che deve poterlo: o fallisce, se
-            // chi lo ha avviato ignora SIGTTIN.
+        fd_set pronti;
+        FD_ZERO(&pronti);
+        FD_SET(STDIN_FILENO, &pronti);
+        if (!davanti) {
+            // Dietro, la lettura ferma il programma (SIGTTIN), o fallisce se SIGTTIN e' ignorato.
             fermi.lascia();
             letti = read(STDIN_FILENO, &tasto, 1);
             fermi.riprendi();
+        } else if (pselect(1, &pronti, nullptr, nullptr, nullptr, &fermi.prima) > 0) {
+            letti = read(STDIN_FILENO, &tasto, 1);
         }
-        // Zero: il terminale se n'e' andato, e non c'e' piu' tasto da aspettare.
+        // Zero: il terminale se n'e' andato, e non c'e' piu' tasto da aspettare. EIO davanti:
+        // messo dietro tra l'attesa e la lettura.
         if (letti >= 0)
             break;
-        // Messo dietro tra l'attesa e la lettura: di nuovo, da dietro.
         if (errno != EINTR && !(errno == EIO && davanti && !inPrimoPiano(STDIN_FILENO)))
             return false;
     }
+    // Il tasto e' letto: l'invito non si riscrive piu'.
     t.voluto.modi = 0;
+    t.voluto.testo = nullptr;
     allinea(t.voluto);
     return true;
 }
@@ -610,66 +470,53 @@ bool aspettaTasto()
 
 void impostaTitolo(const char* comando)
 {
-    const char* titolo = argomento(comando, "TITLE ");
-    if (titolo != nullptr && vestibile() && !senzaPilaDeiTitoli())
-        vuoi(t.titolo, t.voluto.titolo, "\033]2;%s\a", titolo);
+    if (std::strncmp(comando, "TITLE ", 6) == 0 && vestibile() && !senzaPilaDeiTitoli())
+        vuoi(t.titolo, t.voluto.titolo, "\033]2;%s\a", comando + 6);
 }
 
 void impostaColori(const char* comando)
 {
-    const char* cifre = argomento(comando, "COLOR ");
-    if (cifre == nullptr)
-        return;
-    const int sfondo = cifraEsadecimale(cifre[0]);
-    const int testo = sfondo < 0 ? -1 : cifraEsadecimale(cifre[1]);
+    const bool colore = std::strncmp(comando, "COLOR ", 6) == 0;
+    const int sfondo = colore ? codiceSgr(comando[6], 40) : -1;
+    const int testo = sfondo >= 0 ? codiceSgr(comando[7], 30) : -1;
     const char* noColor = std::getenv("NO_COLOR");
     // Come l'interprete: due cifre, e testo e sfondo diversi.
-    if (testo < 0 || cifre[2] != '\0' || sfondo == testo || !vestibile() ||
-        (noColor != nullptr && noColor[0] != '\0'))
-        return;
-    vuoi(t.colori, t.voluto.colori, "\033[%d;%dm", codiceSgr(sfondo, 40, 100),
-         codiceSgr(testo, 30, 90));
+    if (testo >= 0 && comando[8] == '\0' && sfondo - 10 != testo && vestibile() &&
+        (noColor == nullptr || noColor[0] == '\0'))
+        vuoi(t.colori, t.voluto.colori, "\033[%d;%dm", sfondo, testo);
 }
 
 void scriviDomanda(const char* domanda)
 {
     conosci();
-    if (t.uscita)
-        proteggi();
     mostra(domanda, true);
 }
 
+// Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, l'ingresso su un altro
+// terminale), la chiude il programma: dopo un numero lo schermo e' come dopo Invio. Senza
+// ESC [ K: la riga e' tinta dalla domanda, e l'eco puo' aver lasciato il cursore sul margine.
 void rispostaLetta()
 {
     const int errnoLettura = errno;
-    {
-        const SegnaliFermi fermi;
-        t.voluto.testo = nullptr;
-        t.messo.testo = nullptr;
-    }
-    // Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, l'ingresso su un altro
-    // terminale) la chiude il programma: dopo un numero lo schermo e' come dopo Invio. Senza
-    // ESC [ K: la riga e' tinta dalla domanda, e l'eco puo' aver lasciato il cursore sul margine.
-    if (t.ingresso) {
+    t.voluto.testo = t.messo.testo = nullptr;
+    if (terminale(STDIN_FILENO)) {
         const bool chiusa = rigaChiusaDallEco();
-        if (t.uscita && !(t.ingressoLi && chiusa)) {
+        if (terminale(STDOUT_FILENO) && !(stesso(STDIN_FILENO, STDOUT_FILENO) && chiusa))
             std::fputc('\n', stdout);
-            t.colonna = 0;
-        }
-        t.erroreAperto = t.errore && !t.erroreLi && t.ingressoInErrore && !chiusa;
-        if (t.ingressoLi && chiusa)
-            t.colonna = 0;
+        t.colonna = 0;
+        t.erroreAperto =
+            !chiusa && stesso(STDIN_FILENO, STDERR_FILENO) && !stesso(STDERR_FILENO, STDOUT_FILENO);
     }
     errno = errnoLettura;
 }
 
-// Variadica come printf: il compilatore controlla il formato con gli argomenti.
+// Variadiche come printf: il compilatore controlla il formato con gli argomenti.
 void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 {
     conosci();
     std::va_list argomenti;
     va_start(argomenti, formato);
-    stampaSu(stdout, t.uscita, formato, argomenti);
+    stampaSu(STDOUT_FILENO, formato, argomenti);
     va_end(argomenti);
 }
 
@@ -677,34 +524,25 @@ void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 {
     conosci();
     // Un messaggio comincia a inizio riga.
-    if (t.erroreLi && t.colonna != 0) {
+    if (std::exchange(t.erroreAperto, false)) {
+        std::fputc('\n', stderr);
+    } else if (stesso(STDERR_FILENO, STDOUT_FILENO) && t.colonna != 0) {
         std::fflush(stdout);
         scriviRighe(stderr, aCapo, 1);
-    } else if (t.erroreAperto) {
-        std::fputc('\n', stderr);
     }
-    t.erroreAperto = false;
     std::va_list argomenti;
     va_start(argomenti, formato);
-    stampaSu(stderr, t.erroreLi, formato, argomenti);
+    stampaSu(STDERR_FILENO, formato, argomenti);
     va_end(argomenti);
 }
 
 bool pausa()
 {
-    conosci();
     mostra(invito, true);
-    bool letto = true;
-    if (t.ingresso) {
-        proteggi();
-        letto = aspettaTasto();
-    }
+    conosci();
+    const bool letto = !terminale(STDIN_FILENO) || aspettaTasto();
     const int errnoTasto = errno;
-    // I colori finiscono prima dell'ultimo a capo; sotto, lo schermo torna del terminale.
-    {
-        const SegnaliFermi fermi;
-        t.voluto.colori = 0;
-    }
+    t.voluto.colori = 0;  // prima dell'ultimo a capo; sotto, lo schermo torna del terminale
     mostra(aCapo, false);
     errno = errnoTasto;
     return letto;
@@ -713,9 +551,7 @@ bool pausa()
 bool ripristinaConsole()
 {
     const SegnaliFermi fermi;
-    t.voluto.titolo = 0;
-    t.voluto.colori = 0;
-    t.voluto.modi = 0;
+    t.voluto.titolo = t.voluto.colori = t.voluto.modi = 0;
     t.voluto.testo = nullptr;
     allinea(t.voluto);
     return t.scritturaFallita == 0;
