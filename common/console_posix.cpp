@@ -99,8 +99,8 @@ void scriviTutto(const char* testo, std::size_t lung)
 // La colonna dopo un testo di una riga, o dopo un a capo.
 void avanza(const char* testo, std::size_t lung)
 {
-    const auto colonna = static_cast<std::sig_atomic_t>(t.colonna + lung);
-    t.colonna = lung > 0 && testo[lung - 1] == '\n' ? 0 : colonna;
+    const bool aCapoFinale = lung > 0 && testo[lung - 1] == '\n';
+    t.colonna = aCapoFinale ? 0 : t.colonna + static_cast<std::sig_atomic_t>(lung);
 }
 
 // Il cursore aspetta sul margine il carattere dopo per andare a capo.
@@ -302,17 +302,17 @@ void conosci()
     t.conosciuto = true;
 }
 
-// Un terminale noto: TERM dice quale, e non e' "dumb".
-bool vestibile()
+// TERM, se dice un terminale noto (non vuoto, non "dumb") e lo standard output e' un terminale.
+const char* vestibile()
 {
     conosci();
     const char* term = std::getenv("TERM");
-    return terminale(STDOUT_FILENO) && term != nullptr && term[0] != '\0' &&
-           std::strcmp(term, "dumb") != 0;
+    const bool noto = term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
+    return terminale(STDOUT_FILENO) && noto ? term : nullptr;
 }
 
 // I terminali che ignorano la pila dei titoli: il titolo messo vi resterebbe dopo la fine.
-bool senzaPilaDeiTitoli()
+bool senzaPilaDeiTitoli(const char* term)
 {
     for (const char* nome : {"STY", "ZUTTY_VERSION", "KONSOLE_VERSION", "WT_SESSION", "MLTERM"})
         if (std::getenv(nome) != nullptr)
@@ -320,7 +320,6 @@ bool senzaPilaDeiTitoli()
     const char* programma = std::getenv("TERM_PROGRAM");
     if (programma != nullptr && std::strcmp(programma, "Apple_Terminal") == 0)
         return true;
-    const char* term = std::getenv("TERM");
     if (std::strncmp(term, "screen", 6) == 0)
         return std::getenv("TMUX") == nullptr;  // tmux ha la pila, e si dice screen
     return std::strcmp(term, "st") == 0 || std::strncmp(term, "st-", 3) == 0 ||
@@ -470,7 +469,8 @@ bool aspettaTasto()
 
 void impostaTitolo(const char* comando)
 {
-    if (std::strncmp(comando, "TITLE ", 6) == 0 && vestibile() && !senzaPilaDeiTitoli())
+    const char* term = vestibile();
+    if (std::strncmp(comando, "TITLE ", 6) == 0 && term != nullptr && !senzaPilaDeiTitoli(term))
         vuoi(t.titolo, t.voluto.titolo, "\033]2;%s\a", comando + 6);
 }
 
@@ -481,7 +481,7 @@ void impostaColori(const char* comando)
     const int testo = sfondo >= 0 ? codiceSgr(comando[7], 30) : -1;
     const char* noColor = std::getenv("NO_COLOR");
     // Come l'interprete: due cifre, e testo e sfondo diversi.
-    if (testo >= 0 && comando[8] == '\0' && sfondo - 10 != testo && vestibile() &&
+    if (testo >= 0 && comando[8] == '\0' && sfondo - 10 != testo && vestibile() != nullptr &&
         (noColor == nullptr || noColor[0] == '\0'))
         vuoi(t.colori, t.voluto.colori, "\033[%d;%dm", sfondo, testo);
 }

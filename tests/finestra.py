@@ -316,6 +316,33 @@ class ProvaFinestra(ControlliSchermo, unittest.TestCase):
             self.pulita_dal_prompt()
         self.per_entrambi(prova)
 
+    def test_ctrl_d_dopo_il_battuto(self):
+        # The terminal did not end the answer's line: the program ends it. After letters the
+        # refusal starts the next row; after a number the screen is as after Enter.
+        dopo_la_risposta = {"intero": "SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA",
+                            "decimali": "PARTE INTERA della cifra immessa : 12"}
+        for battuto, tasti in (("abc", b"abc\x04"), (None, b"\x04\x04")):
+            def prova(programma):
+                testo = battuto or programma["risposta"].decode()
+                dopo = self.alla_domanda(programma)
+                self.shell.scrivi(tasti if battuto else programma["risposta"] + tasti)
+                dopo = self.shell.aspetta_pausa(dopo)
+                celle, riga = self.vestita_da(programma, programma["domanda"])
+                self.assertEqual(celle[riga][1].rstrip(), programma["domanda"] + testo,
+                                 disegno(celle))
+                if battuto:
+                    self.assertTrue(celle[riga + 1][1].startswith(programma["rifiuto"]),
+                                    disegno(celle))
+                else:
+                    self.assertEqual(celle[riga + 1][1].strip(), "", disegno(celle))
+                    self.assertEqual(celle[riga + 2][1].rstrip(),
+                                     dopo_la_risposta[programma["nome"]], disegno(celle))
+                self.shell.scrivi(b"x")
+                self.shell.aspetta_prompt(dopo)
+                self.pulita_dal_prompt()
+            with self.subTest(battuto or "a number"):
+                self.per_entrambi(prova)
+
     def test_ctrl_c_alla_pausa(self):
         def prova(programma):
             dopo = self.alla_pausa(programma)
@@ -358,6 +385,7 @@ FINITO_IN_CHIARO = "finito in chiaro"  # a background job done without one seque
 RIFIUTO_SOTTO = "rifiuto sotto"  # the refusal on the row under the typed answer
 INVITO_SOTTO = "invito sotto"    # the invitation on the row under the question
 NON_LETTO = "non letto"  # as FINITO_IN_CHIARO, with the read error told and exit status 2
+TASTO_NON_LETTO = "tasto non letto"  # the job ends, the read error told, exit status 2
 FILE_SENZA_A_CAPO = "file senza a capo"  # the file holds the question, the invitation, one break
 
 CTRL_Z, CTRL_D = b"\x1a", b"\x04"
@@ -384,6 +412,9 @@ LAVORI = [
     ("TTIN e TTOU ignorati, &", [], "(trap '' TTIN TTOU; exec {p}) &", [(None, NON_LETTO)]),
     (">out, ctrl-z alla pausa, bg", [], "{p} >out",
      [(b"{r}\r", VA), (CTRL_Z, FERMO), (b"bg\r", FERMO), (b"fg\r", VA), (b"x", FINE)]),
+    # Behind at the pause, and the terminal may not stop it: the key cannot be read.
+    ("TTIN ignorato, ctrl-z alla pausa, bg", [], "(trap '' TTIN; exec {p})",
+     [(b"{r}\r", PAUSA), (CTRL_Z, FERMO), (b"bg\r", TASTO_NON_LETTO)]),
     ("TSTP ignorato dal genitore", [], "(trap '' TSTP; exec {p})",
      [(b"{r}\r", PAUSA), (CTRL_Z, VA), (b"x", FINE)]),
     ("risposta rifiutata", [], "{p}", [(b"abc\r", RIFIUTO_SOTTO), (b"x", FINE)]),
@@ -534,22 +565,35 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.assertIn(b"\x1b]2;" + programma["titolo"] + b"\x07", self.shell.letto[self.inizio:])
         self.titolo_e_modi_della_shell()
 
-    def atteso_finito_in_chiaro(self, programma, dopo):
+    def finito_dietro(self, dopo):
+        """Enter until the shell reports the background job done."""
         limite = time.monotonic() + ATTESA
         while not re.search(rb"Done|Exit", self.shell.letto[dopo:]):
             self.assertLess(time.monotonic(), limite, "the background job did not end")
             self.shell.scrivi(b"\r")
             self.shell.aspetta_prompt(len(self.shell.letto))
+
+    def lettura_fallita(self, programma, dopo):
+        """The read error told, and exit status 2."""
+        scritto = self.shell.letto[dopo:]
+        self.assertIn(f"tagli-{programma['nome']}: impossibile leggere lo standard input: "
+                      "Input/output error\r\n".encode(), scritto)
+        self.assertRegex(scritto, rb"Exit 2|Done\(2\)")
+
+    def atteso_finito_in_chiaro(self, programma, dopo):
+        self.finito_dietro(dopo)
         self.assertIn(INVITO.encode(), self.shell.letto[dopo:])
         self.assertNotIn(b"\x1b", self.del_programma())
         self.titolo_e_modi_della_shell()
 
     def atteso_non_letto(self, programma, dopo):
         self.atteso_finito_in_chiaro(programma, dopo)
-        scritto = self.shell.letto[dopo:]
-        self.assertIn(f"tagli-{programma['nome']}: impossibile leggere lo standard input: "
-                      "Input/output error\r\n".encode(), scritto)
-        self.assertRegex(scritto, rb"Exit 2|Done\(2\)")
+        self.lettura_fallita(programma, dopo)
+
+    def atteso_tasto_non_letto(self, programma, dopo):
+        self.finito_dietro(dopo)
+        self.lettura_fallita(programma, dopo)
+        self.titolo_e_modi_della_shell()
 
     def atteso_rifiuto_sotto(self, programma, dopo):
         self.shell.aspetta_pausa(dopo)

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -353,5 +355,45 @@ TEST(Lettura, ErroreDiLetturaNonENonNumero)
     EXPECT_EQ(leggiDecimale(decimale, valoreDecimale), Lettura::erroreLettura);
     std::fclose(decimale);
 }
+
+#if defined(__GLIBC__)
+// Uno stream che da' il testo di *resto e poi un errore, come una connessione che si interrompe.
+std::FILE* poiErrore(const char** resto)
+{
+    cookie_io_functions_t funzioni{};
+    funzioni.read = [](void* cursore, char* dove, std::size_t quanti) -> ssize_t {
+        auto*& testo = *static_cast<const char**>(cursore);
+        if (*testo == '\0') {
+            errno = ECONNRESET;
+            return -1;
+        }
+        const std::size_t lung = std::min(quanti, std::strlen(testo));
+        std::memcpy(dove, testo, lung);
+        testo += lung;
+        return static_cast<ssize_t>(lung);
+    };
+    return fopencookie(static_cast<void*>(resto), "r", funzioni);
+}
+
+// Un errore dopo le cifre chiude il numero, come la fine dell'ingresso: il numero resta.
+TEST(Lettura, ErroreDopoLeCifreLeChiude)
+{
+    const char* restoIntero = "12";
+    std::FILE* intero = poiErrore(&restoIntero);
+    ASSERT_NE(intero, nullptr);
+    std::int32_t valoreIntero = 0;
+    EXPECT_EQ(leggiIntero(intero, valoreIntero), Lettura::riuscita);
+    EXPECT_EQ(valoreIntero, 12);
+    std::fclose(intero);
+
+    const char* restoDecimale = "12.5";
+    std::FILE* decimale = poiErrore(&restoDecimale);
+    ASSERT_NE(decimale, nullptr);
+    double valoreDecimale = 0;
+    EXPECT_EQ(leggiDecimale(decimale, valoreDecimale), Lettura::riuscita);
+    EXPECT_EQ(valoreDecimale, 12.5);
+    std::fclose(decimale);
+}
+#endif
 
 }  // namespace

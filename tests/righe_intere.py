@@ -84,28 +84,30 @@ def fino_alla_pausa(programma, domanda, battuto, colonne=COLONNE):
 
 
 class ProvaRigheIntere(unittest.TestCase):
-    # Name, program, what is typed at the question.
+    # Name, program, what is typed at the question, the window's width.
     CASI = [
-        ("intero, an amount", INTERO, b"388\r"),
-        ("decimali, an amount", DECIMALI, b"12.34\r"),
-        ("intero, a refusal on standard error", INTERO, b"abc\r"),
-        ("decimali, a refusal on standard error", DECIMALI, b"abc\r"),
-        ("decimali, a refusal longer than the window is wide", DECIMALI, b"1e9\r"),
-        ("intero, Ctrl-D at the question", INTERO, b"\x04"),
+        ("intero, an amount", INTERO, b"388\r", COLONNE),
+        ("decimali, an amount", DECIMALI, b"12.34\r", COLONNE),
+        ("intero, a refusal on standard error", INTERO, b"abc\r", COLONNE),
+        ("decimali, a refusal on standard error", DECIMALI, b"abc\r", COLONNE),
+        ("decimali, a refusal longer than the window is wide", DECIMALI, b"1e9\r", COLONNE),
+        ("intero, Ctrl-D at the question", INTERO, b"\x04", COLONNE),
+        # The 38 characters of the invitation wrap: the row they wrap into is coloured too.
+        ("intero, the invitation wrapping", INTERO, b"388\r", 37),
     ]
 
     def test_al_fondo_di_una_finestra_piena(self):
-        for nome, (programma, sfondo, domanda), battuto in self.CASI:
+        for nome, (programma, sfondo, domanda), battuto, colonne in self.CASI:
             with self.subTest(nome):
-                schermo = Schermo(COLONNE, RIGHE)
+                schermo = Schermo(colonne, RIGHE)
                 flusso = pyte.ByteStream(schermo)
                 flusso.feed(b"".join(b"%d\r\n" % n for n in range(1, 61)))  # as after seq 60
-                flusso.feed(fino_alla_pausa(programma, domanda, battuto))
+                flusso.feed(fino_alla_pausa(programma, domanda, battuto, colonne))
                 testi = schermo.display
                 righe_domanda = [y for y, testo in enumerate(testi) if testo.startswith(domanda)]
                 self.assertTrue(righe_domanda, "\n".join(testi))
                 for y in range(righe_domanda[-1], RIGHE):
-                    colori = {schermo.buffer[y][x].bg for x in range(COLONNE)}
+                    colori = {schermo.buffer[y][x].bg for x in range(colonne)}
                     self.assertEqual(colori, {sfondo},
                                      f"row {y} {testi[y]!r}; the screen:\n" + "\n".join(testi))
 
@@ -117,6 +119,8 @@ class ProvaMargine(unittest.TestCase):
         (INTERO, b"388\r", 44, "SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA"),
         (DECIMALI, b"1e9\r", 45,
          "tagli-decimali: cifra fuori intervallo: sono accettati i numeri da -999999.99 a 9999999.99"),
+        # The answer ends the row and is ended by Ctrl-D twice: the program ends its line.
+        (INTERO, b"12\x04\x04", 25, "Dammi lo stipendio   : 12"),
     ]
 
     def setUp(self):

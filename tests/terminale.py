@@ -18,6 +18,7 @@ import random
 import resource
 import select
 import signal
+import struct
 import sys
 import tempfile
 import termios
@@ -73,7 +74,7 @@ class Sessione(LatoMaster):
     """One run of a program on a new pseudo-terminal, under a minimal job-control shell."""
 
     def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
-                 file_ingresso=None):
+                 file_ingresso=None, file_errore=None):
         master, self.slave = os.openpty()
         super().__init__(master)
         self.modi_iniziali = termios.tcgetattr(self.slave)
@@ -85,7 +86,7 @@ class Sessione(LatoMaster):
         shell = os.fork()
         if shell == 0:
             self._shell(percorso, ambiente, scrittura, lettura, file_uscita, ignorati,
-                        file_ingresso)
+                        file_ingresso, file_errore)
         os.close(scrittura)
         self.shell = shell
         self.stati = os.fdopen(lettura, "rb", buffering=0)
@@ -95,7 +96,7 @@ class Sessione(LatoMaster):
         self.pid = int(riga.split()[1])
 
     def _shell(self, percorso, ambiente, scrittura, lettura, file_uscita, ignorati,
-               file_ingresso):
+               file_ingresso, file_errore):
         # Child process: becomes a session leader with the terminal, starts the job, reports.
         try:
             os.close(self.master)
@@ -122,6 +123,11 @@ class Sessione(LatoMaster):
                                      | os.O_NOCTTY, 0o600)
                     os.dup2(uscita, 1)
                     os.close(uscita)
+                if file_errore:
+                    errore = os.open(file_errore, os.O_WRONLY | os.O_CREAT | os.O_TRUNC
+                                     | os.O_NOCTTY, 0o600)
+                    os.dup2(errore, 2)
+                    os.close(errore)
                 if file_ingresso:
                     ingresso = os.open(file_ingresso, os.O_RDONLY | os.O_NOCTTY)
                     os.dup2(ingresso, 0)
@@ -232,8 +238,9 @@ def leggi_file(percorso):
 
 class ProvaTerminale(unittest.TestCase):
     def sessione(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
-                 file_ingresso=None):
-        sessione = Sessione(programma, ambiente_extra, file_uscita, ignorati, file_ingresso)
+                 file_ingresso=None, file_errore=None):
+        sessione = Sessione(programma, ambiente_extra, file_uscita, ignorati, file_ingresso,
+                            file_errore)
         self.addCleanup(sessione.chiudi)
         return sessione
 
@@ -318,10 +325,15 @@ class ProvaTerminale(unittest.TestCase):
             ("sighup alla pausa", "pausa", signal.SIGHUP, -signal.SIGHUP),
         ] + [
             # Every other signal whose default ends the program, sent at the pause.
-            (f"{segnale.name} alla pausa", "pausa", segnale, -segnale)
+            (f"signal {int(segnale)} alla pausa", "pausa", segnale, -segnale)
             for segnale in (signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
                             signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
-                            signal.SIGXFSZ, signal.SIGPIPE)
+                            signal.SIGXFSZ, signal.SIGPIPE, signal.SIGIO, signal.SIGPWR,
+                            signal.SIGSTKFLT, signal.SIGRTMIN, signal.SIGRTMIN + 5,
+                            signal.SIGRTMAX,
+                            # The program's own errors, sent with kill: restored, then the core.
+                            signal.SIGABRT, signal.SIGBUS, signal.SIGFPE, signal.SIGILL,
+                            signal.SIGSEGV, signal.SIGSYS, signal.SIGTRAP)
         ]
         for (nome, dove, come, stato), programma in della_parte(
                 itertools.product(casi, (INTERO, DECIMALI))):
@@ -531,6 +543,75 @@ class ProvaTerminale(unittest.TestCase):
         self.assertNotIn(ESC, sessione.leggi_tutto()[dopo:])
 
     @tabella
+    def test_ctrl_s_alla_pausa(self):
+        # Ctrl-S is a key like any other: it does not hold the program's last line.
+        sessione, dopo = self.alla_pausa(INTERO)
+        sessione.scrivi(b"\x13")
+        self.assertEqual(sessione.stato(), "fine 0")
+        self.assertEqual(sessione.leggi_tutto()[dopo:], FINE)
+        self.controlla_ripristino(sessione, dopo)
+
+    def test_stty_min_0_alla_partenza(self):
+        # Left by another program: the pause still waits for one key.
+        sessione = self.sessione(INTERO)
+        modi = sessione.modi()
+        modi[6][termios.VMIN] = b"\x00"
+        termios.tcsetattr(sessione.slave, termios.TCSANOW, modi)
+        sessione.aspetta(INTERO["domanda"])
+        sessione.scrivi(b"5\r")
+        sessione.in_pausa()
+        self.assertTrue(sessione.nessuno_stato(0.3), "the pause ended without a key")
+        sessione.scrivi(b"x")
+        self.assertEqual(sessione.stato(), "fine 0")
+        self.assertEqual(sessione.modi(), modi)
+
+    def test_ingresso_una_pipe_tenuta_aperta(self):
+        # Standard input not a terminal: the answer is read, and the pause does not wait.
+        with tempfile.TemporaryDirectory() as cartella:
+            percorso = os.path.join(cartella, "pipe")
+            os.mkfifo(percorso)
+            scrittore = os.open(percorso, os.O_RDWR)  # held open, as a shell's pipe would be
+            self.addCleanup(os.close, scrittore)
+            os.write(scrittore, b"5\n")
+            sessione = self.sessione(INTERO, file_ingresso=percorso)
+            sessione.aspetta(INVITO)
+            self.assertEqual(sessione.stato(), "fine 0")
+
+    def test_ingresso_dev_null(self):
+        # Nothing to read: the refusal starts on a line of its own, every line coloured.
+        sessione = self.sessione(INTERO, file_ingresso="/dev/null")
+        self.assertEqual(sessione.stato(), "fine 1")
+        self.assertEqual(
+            sessione.leggi_tutto(),
+            vestizione(INTERO) + INTERO["domanda"] + PULISCI_RIGA + PULISCI_RIGA + b"\r\n"
+            + b"tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647"
+            + PULISCI_RIGA + b"\r\n" + INVITO + FINE)
+
+    def test_errore_altrove(self):
+        # Standard error not standard output's terminal: the message alone, as it is, there.
+        messaggio = b"tagli-decimali: cifra fuori intervallo: sono accettati i numeri da -999999.99 a 9999999.99"
+        altro_master, altro = os.openpty()
+        self.addCleanup(os.close, altro_master)
+        self.addCleanup(os.close, altro)
+        fcntl.ioctl(altro, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 45, 0, 0))
+        with tempfile.TemporaryDirectory() as cartella:
+            file_errore = os.path.join(cartella, "errore")
+            for nome, dove in (("a file", file_errore), ("a terminal 45 wide", os.ttyname(altro))):
+                with self.subTest(nome):
+                    sessione = self.sessione(DECIMALI, file_errore=dove)
+                    sessione.aspetta(DECIMALI["domanda"])
+                    sessione.scrivi(b"1e9\r")
+                    sessione.in_pausa()
+                    sessione.scrivi(b"x")
+                    self.assertEqual(sessione.stato(), "fine 1")
+                    if dove == file_errore:
+                        self.assertEqual(leggi_file(file_errore), messaggio + b"\n")
+                    else:
+                        scritto = b""
+                        while select.select([altro_master], [], [], 0.2)[0]:
+                            scritto += os.read(altro_master, 4096)
+                        self.assertEqual(scritto, messaggio + b"\r\n")
+
     def test_vestizione_secondo_l_ambiente(self):
         # Where the terminal has no title stack the title is left alone; the colours are set.
         senza_titolo = INTERO["colori"] + PULISCI_SOTTO
