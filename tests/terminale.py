@@ -542,7 +542,6 @@ class ProvaTerminale(unittest.TestCase):
         dopo = sessione.aspetta(RIPRISTINO, dopo)
         self.assertNotIn(ESC, sessione.leggi_tutto()[dopo:])
 
-    @tabella
     def test_ctrl_s_alla_pausa(self):
         # Ctrl-S is a key like any other: it does not hold the program's last line.
         sessione, dopo = self.alla_pausa(INTERO)
@@ -612,6 +611,7 @@ class ProvaTerminale(unittest.TestCase):
                             scritto += os.read(altro_master, 4096)
                         self.assertEqual(scritto, messaggio + b"\r\n")
 
+    @tabella
     def test_vestizione_secondo_l_ambiente(self):
         # Where the terminal has no title stack the title is left alone; the colours are set.
         senza_titolo = INTERO["colori"] + PULISCI_SOTTO
