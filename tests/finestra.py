@@ -574,10 +574,11 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
             self.shell.aspetta_prompt(len(self.shell.letto))
 
     def lettura_fallita(self, programma, dopo):
-        """The read error told, and exit status 2."""
+        """The read error told, and exit status 2. From the background, the shell's prompt can
+        come in before the message's line break."""
         scritto = self.shell.letto[dopo:]
         self.assertIn(f"tagli-{programma['nome']}: impossibile leggere lo standard input: "
-                      "Input/output error\r\n".encode(), scritto)
+                      "Input/output error".encode(), scritto)
         self.assertRegex(scritto, rb"Exit 2|Done\(2\)")
 
     def atteso_finito_in_chiaro(self, programma, dopo):
