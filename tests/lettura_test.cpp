@@ -367,8 +367,9 @@ std::FILE* poiErrore(const char** resto)
             errno = ECONNRESET;
             return -1;
         }
-        const std::size_t lung = std::min(quanti, std::strlen(testo));
-        std::memcpy(dove, testo, lung);
+        std::size_t lung = 0;
+        for (; lung < quanti && testo[lung] != '\0'; ++lung)
+            dove[lung] = testo[lung];
         testo += lung;
         return static_cast<ssize_t>(lung);
     };
