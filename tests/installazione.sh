@@ -83,7 +83,10 @@ grep -q "\./usr/share/lintian/overrides/tagli\$" <<<"$contenuto" || manca "the .
 
 # Debian's own checker, where it is installed: not one tag, informational and pedantic ones
 # included, but those the package overrides with its reasons.
-if command -v lintian >/dev/null; then
+# A sanitizer build's programs are neither optimized nor fortified: not a package to check.
+if grep -q '^TAGLI_SANITIZZATORI:BOOL=ON$' "$build/CMakeCache.txt"; then
+  echo "sanitizer build: its .deb is not checked by lintian"
+elif command -v lintian >/dev/null; then
   informe=$(lintian -I --pedantic "${deb[0]}" 2>/dev/null) || manca "lintian failed on the .deb: $informe"
   if grep -E '^[EWIPX]: ' <<<"$informe"; then
     manca "lintian reports the tags above"
