@@ -364,10 +364,11 @@ void mostra(const char* testo, bool daRiscrivere)
         t.inChiaro = 1;
         if (ttou)
             maschera(SIG_UNBLOCK, SIGTTOU);
-        scriviTutto(testo, std::strlen(testo));
+        const std::size_t lung = std::strlen(testo);
+        scriviTutto(testo, lung);
         if (ttou)
             maschera(SIG_BLOCK, SIGTTOU);
-        avanza(testo, std::strlen(testo));
+        avanza(testo, lung);
         t.inChiaro = 0;
     }
     t.messo.testo = daRiscrivere ? testo : nullptr;
