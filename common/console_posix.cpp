@@ -348,9 +348,8 @@ int codiceSgr(char cifra, int base)
     return trovata == nullptr ? -1 : base + (colore < 8 ? 0 : 60) + ansi[colore % 8];
 }
 
-// Scrive il testo con la vestizione che manca. Dove non si puo' vestire (un file, o un terminale
-// con un altro lavoro in primo piano) lo scrive in chiaro. daRiscrivere: il programma aspetta una
-// risposta, e dopo una fermata il testo torna sullo schermo.
+// Il testo con la vestizione che manca, o in chiaro dove non si veste (un file, un altro lavoro
+// davanti). daRiscrivere: il programma aspetta una risposta, e dopo una fermata lo riscrive.
 void mostra(const char* testo, bool daRiscrivere)
 {
     std::fflush(stdout);
