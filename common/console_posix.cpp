@@ -55,8 +55,7 @@ struct Stato {
     volatile std::sig_atomic_t scritturaFallita;
     volatile std::sig_atomic_t colonna;  // del cursore, sul terminale dello standard output
     bool conosciuto;
-    dev_t
-        capo[3];  // il terminale di standard input, output ed error (0 nessuno), chiesto una volta
+    dev_t capo[3];      // il terminale di stdin, stdout e stderr (0 nessuno), chiesto una volta
     bool erroreAperto;  // l'eco ha lasciato aperta una riga sul terminale del solo standard error
     char titolo[256];   // le sequenze, pronte prima che il terminale le voglia
     char colori[16];
@@ -120,8 +119,10 @@ void allineaUscita(const volatile Vestito& chiesto)
     std::size_t lung = 0;
     const auto aggiungi = [&](const char* testo) {
         for (; *testo != '\0'; ++testo) {
-            if (lung == sizeof byte)
-                scriviTutto(byte, std::exchange(lung, 0));
+            if (lung == sizeof byte) {
+                scriviTutto(byte, lung);
+                lung = 0;
+            }
             byte[lung++] = *testo;
         }
     };
@@ -158,9 +159,8 @@ void allineaUscita(const volatile Vestito& chiesto)
     scriviTutto(byte, lung);
 }
 
-// Porta il terminale da cio' che vi e' messo a cio' che e' chiesto: lo standard output, e i modi
-// dello standard input dove vi e' in primo piano. Sicura nei gestori; il flusso principale la
-// chiama con i segnali fermi e lo stdio svuotato.
+// Porta cio' che e' messo a cio' che e' chiesto: lo standard output, e i modi dello standard input
+// dove e' in primo piano. Sicura nei gestori; nel flusso principale, a segnali fermi e stdio vuoto.
 void allinea(const volatile Vestito& chiesto)
 {
     allineaUscita(chiesto);
