@@ -37,6 +37,6 @@ void stampaErrore(const char* formato, ...) TAGLI_COME_PRINTF;
 bool pausa();
 
 // Rimette il terminale come era prima del primo comando. Si puo' chiamare
-// piu' volte; lo standard output va svuotato prima. Falso se una scrittura
-// della console non e' andata a buon fine.
-bool ripristinaConsole();
+// piu' volte; lo standard output va svuotato prima. Da' 0, o l'errno di una
+// scrittura della console che non e' andata a buon fine.
+int ripristinaConsole();

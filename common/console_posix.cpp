@@ -51,8 +51,8 @@ struct Vestito {
 struct Stato {
     volatile Vestito voluto;
     volatile Vestito messo;
-    volatile std::sig_atomic_t inChiaro;  // mostra() scrive il testo in chiaro
-    volatile std::sig_atomic_t scritturaFallita;
+    volatile std::sig_atomic_t inChiaro;          // mostra() scrive il testo in chiaro
+    volatile std::sig_atomic_t scritturaFallita;  // l'errno della scrittura non riuscita
     volatile std::sig_atomic_t colonna;  // del cursore, sul terminale dello standard output
     bool conosciuto;
     dev_t capo[3];      // il terminale di stdin, stdout e stderr (0 nessuno), chiesto una volta
@@ -79,7 +79,7 @@ bool inPrimoPiano(int fd)
 
 // ---- Scrivere, anche dai gestori ----
 
-// Un errore resta segnato, perche' l'esecuzione finisca con stato 2.
+// Un errore resta segnato, col suo perche', e l'esecuzione finisce con stato 2.
 void scriviTutto(const char* testo, std::size_t lung)
 {
     while (lung > 0) {
@@ -87,7 +87,7 @@ void scriviTutto(const char* testo, std::size_t lung)
         if (scritti < 0 && errno == EINTR)
             continue;
         if (scritti <= 0) {
-            t.scritturaFallita = 1;
+            t.scritturaFallita = scritti < 0 ? errno : EIO;
             return;
         }
         testo += scritti;
@@ -548,11 +548,11 @@ bool pausa()
     return letto;
 }
 
-bool ripristinaConsole()
+int ripristinaConsole()
 {
     const SegnaliFermi fermi;
     t.voluto.titolo = t.voluto.colori = t.voluto.modi = 0;
     t.voluto.testo = nullptr;
     allinea(t.voluto);
-    return t.scritturaFallita == 0;
+    return t.scritturaFallita;
 }

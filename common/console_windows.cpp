@@ -53,4 +53,4 @@ void scriviDomanda(const char* domanda)
 void rispostaLetta() {}
 
 // La finestra e' della console: l'interprete non lascia nulla da rimettere a posto.
-bool ripristinaConsole() { return true; }
+int ripristinaConsole() { return 0; }

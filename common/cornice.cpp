@@ -1,6 +1,7 @@
 #include "cornice.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -24,7 +25,18 @@ Lettura chiediDecimale(const char* domanda, double& stipendio)
 
 namespace {
 
-constexpr char nonLeggibile[] = "impossibile leggere lo standard input: ";
+constexpr char nonLeggibile[] = "errore di lettura: ";
+
+// Il perche' di un errore, nella lingua di chi usa il programma. La localita' cambia solo qui,
+// a lettura finita, e solo per i messaggi e il loro alfabeto: il punto resta quello dei decimali.
+const char* perche(int motivo)
+{
+#if defined(LC_MESSAGES)
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
+#endif
+    return std::strerror(motivo);
+}
 
 int spiega(const char* programma, const char* motivo, const char* perche, int stato)
 {
@@ -42,7 +54,7 @@ int rifiuta(const char* programma, const char* motivo)
 
 int nonLetto(const char* programma)
 {
-    return spiega(programma, nonLeggibile, std::strerror(errno), uscitaErrore);
+    return spiega(programma, nonLeggibile, perche(errno), uscitaErrore);
 }
 
 int concludi(const char* programma, int stato)
@@ -52,17 +64,21 @@ int concludi(const char* programma, int stato)
     // Il tasto non si e' potuto leggere: il perche', e nessun'altra pausa.
     const int motivo = errno;
     std::fflush(stdout);
-    stampaErrore("%s: %s%s\n", programma, nonLeggibile, std::strerror(motivo));
+    stampaErrore("%s: %s%s\n", programma, nonLeggibile, perche(motivo));
     return termina(programma, uscitaErrore);
 }
 
 int termina(const char* programma, int stato)
 {
-    bool scritto = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-    scritto = ripristinaConsole() && scritto;
-    if (!scritto) {
-        std::fprintf(stderr, "%s: impossibile scrivere lo standard output\n", programma);
-        return uscitaErrore;
-    }
-    return stato;
+    int motivo = std::fflush(stdout) == 0 ? 0 : errno;
+    // La console segna la prima scrittura non riuscita, che viene prima di questa.
+    const int motivoConsole = ripristinaConsole();
+    if (motivoConsole != 0)
+        motivo = motivoConsole;
+    if (motivo == 0 && std::ferror(stdout) != 0)
+        motivo = EIO;  // una scrittura dello stdio non riuscita, il cui errno e' andato
+    if (motivo == 0)
+        return stato;
+    std::fprintf(stderr, "%s: errore di scrittura: %s\n", programma, perche(motivo));
+    return uscitaErrore;
 }

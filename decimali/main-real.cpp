@@ -10,8 +10,7 @@
 namespace {
 
 constexpr char programma[] = "tagli-decimali";
-constexpr char fuoriIntervallo[] =
-    "cifra fuori intervallo: sono accettati i numeri da -999999.99 a 9999999.99";
+constexpr char fuoriIntervallo[] = "importo fuori intervallo, che va da -999999.99 a 9999999.99";
 
 }  // namespace
 
@@ -25,9 +24,7 @@ int main()
     case Lettura::riuscita:
         break;
     case Lettura::nonNumero:
-        return rifiuta(programma,
-                       "serve un numero da -999999.99 a 9999999.99, con il punto prima dei "
-                       "decimali");
+        return rifiuta(programma, "serve un numero da -999999.99 a 9999999.99, col punto decimale");
     case Lettura::erroreLettura:
         return nonLetto(programma);
     case Lettura::fuoriIntervallo:

@@ -26,9 +26,7 @@ int main()
     case Lettura::erroreLettura:
         return nonLetto(programma);
     case Lettura::fuoriIntervallo:
-        return rifiuta(programma,
-                       "cifra fuori intervallo: sono accettati i numeri interi da -2147483648 a "
-                       "2147483647");
+        return rifiuta(programma, "importo fuori intervallo, che va da -2147483648 a 2147483647");
     }
 
     const ContiEuro conti = suddividi(stipendio, tagliEuro);

@@ -39,16 +39,16 @@ DOMANDA = {INTERO: "Dammi lo stipendio   : ", DECIMALI: "Inserisci la cifra da s
 INVITO = "Premere un tasto per continuare . . . \n"
 
 NON_INTERO = "tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647\n"
-FUORI_INTERO = ("tagli-intero: cifra fuori intervallo: sono accettati i numeri interi "
-                "da -2147483648 a 2147483647\n")
-NON_DECIMALE = ("tagli-decimali: serve un numero da -999999.99 a 9999999.99, "
-                "con il punto prima dei decimali\n")
-FUORI_DECIMALE = ("tagli-decimali: cifra fuori intervallo: sono accettati i numeri "
-                  "da -999999.99 a 9999999.99\n")
-NON_LETTO = {programma: f"tagli-{programma}: impossibile leggere lo standard input: Is a directory\n"
+FUORI_INTERO = "tagli-intero: importo fuori intervallo, che va da -2147483648 a 2147483647\n"
+NON_DECIMALE = "tagli-decimali: serve un numero da -999999.99 a 9999999.99, col punto decimale\n"
+FUORI_DECIMALE = "tagli-decimali: importo fuori intervallo, che va da -999999.99 a 9999999.99\n"
+# The C library's reasons, in the C locale the cases run in.
+NON_LETTO = {programma: f"tagli-{programma}: errore di lettura: Is a directory\n"
              for programma in (INTERO, DECIMALI)}
-NON_SCRITTO = {INTERO: "tagli-intero: impossibile scrivere lo standard output\n",
-               DECIMALI: "tagli-decimali: impossibile scrivere lo standard output\n"}
+NON_SCRITTO = {(programma, scarico): f"tagli-{programma}: errore di scrittura: {perche}\n"
+               for programma in (INTERO, DECIMALI)
+               for scarico, perche in (("chiuso", "Bad file descriptor"),
+                                       ("pieno", "No space left on device"))}
 
 
 class Caso(NamedTuple):
@@ -687,13 +687,13 @@ SUDDIVISIONE TAGLI EURO PARTE DECIMALE
     Caso('0x senza cifre', DECIMALI, '0x\n',
          "", stato=1, errore=NON_DECIMALE),
     # Output that cannot be written is not reported as success.
-    Caso('output chiuso', INTERO, '388\n', None, stato=2, errore=NON_SCRITTO[INTERO],
+    Caso('output chiuso', INTERO, '388\n', None, stato=2, errore=NON_SCRITTO[INTERO, "chiuso"],
          scarico="chiuso"),
-    Caso('disco pieno', INTERO, '388\n', None, stato=2, errore=NON_SCRITTO[INTERO],
+    Caso('disco pieno', INTERO, '388\n', None, stato=2, errore=NON_SCRITTO[INTERO, "pieno"],
          scarico="pieno"),
-    Caso('output chiuso', DECIMALI, '12.34\n', None, stato=2, errore=NON_SCRITTO[DECIMALI],
+    Caso('output chiuso', DECIMALI, '12.34\n', None, stato=2, errore=NON_SCRITTO[DECIMALI, "chiuso"],
          scarico="chiuso"),
-    Caso('disco pieno', DECIMALI, '12.34\n', None, stato=2, errore=NON_SCRITTO[DECIMALI],
+    Caso('disco pieno', DECIMALI, '12.34\n', None, stato=2, errore=NON_SCRITTO[DECIMALI, "pieno"],
          scarico="pieno"),
     # Input that cannot be read is told apart from an empty one.
     Caso('ingresso una cartella', INTERO, '', "", stato=2, errore=NON_LETTO[INTERO],
@@ -771,7 +771,7 @@ def esegui(caso, comando, cartella, limite_memoria):
         f.write(caso.ingresso.encode())
     percorso_uscita = os.path.join(cartella, "uscita")
     percorso_errore = os.path.join(cartella, "errore")
-    ambiente = dict(os.environ, TERM="xterm-256color")
+    ambiente = dict(os.environ, TERM="xterm-256color", LC_ALL="C")
     ambiente.pop("NO_COLOR", None)
 
     def preparazione():

@@ -577,7 +577,7 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         """The read error told, and exit status 2. From the background, the shell's prompt can
         come in before the message's line break."""
         scritto = self.shell.letto[dopo:]
-        self.assertIn(f"tagli-{programma['nome']}: impossibile leggere lo standard input: "
+        self.assertIn(f"tagli-{programma['nome']}: errore di lettura: "
                       "Input/output error".encode(), scritto)
         self.assertRegex(scritto, rb"Exit 2|Done\(2\)")
 

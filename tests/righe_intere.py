@@ -113,12 +113,11 @@ class ProvaRigheIntere(unittest.TestCase):
 
 
 class ProvaMargine(unittest.TestCase):
-    # Program, what is typed, the window's width, a text as wide as the window or twice as wide.
+    # Program, what is typed, the window's width, a text as wide as the window or a few times as wide.
     CASI = [
         (DECIMALI, b"12.34\r", 37, "PARTE INTERA della cifra immessa : 12"),
         (INTERO, b"388\r", 44, "SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA"),
-        (DECIMALI, b"1e9\r", 45,
-         "tagli-decimali: cifra fuori intervallo: sono accettati i numeri da -999999.99 a 9999999.99"),
+        (DECIMALI, b"1e9\r", 25, "tagli-decimali: importo fuori intervallo, che va da -999999.99 a 9999999.99"),
         # The answer ends the row and is ended by Ctrl-D twice: the program ends its line.
         (INTERO, b"12\x04\x04", 25, "Dammi lo stipendio   : 12"),
     ]

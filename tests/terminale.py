@@ -588,7 +588,7 @@ class ProvaTerminale(unittest.TestCase):
 
     def test_errore_altrove(self):
         # Standard error not standard output's terminal: the message alone, as it is, there.
-        messaggio = b"tagli-decimali: cifra fuori intervallo: sono accettati i numeri da -999999.99 a 9999999.99"
+        messaggio = b"tagli-decimali: importo fuori intervallo, che va da -999999.99 a 9999999.99"
         altro_master, altro = os.openpty()
         self.addCleanup(os.close, altro_master)
         self.addCleanup(os.close, altro)
