@@ -1,16 +1,26 @@
 // I comandi vanno all'interprete dei comandi di Windows, che ha TITLE, COLOR e PAUSE.
 #include "console.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
+int scritturaFallita = 0;  // l'errno della prima scrittura dello standard output non riuscita
+
+// Dopo uno svuotamento lo stdio scarta il testo non scritto: il perche' va tenuto ora.
+void svuota()
+{
+    if (std::fflush(stdout) != 0 && scritturaFallita == 0)
+        scritturaFallita = errno != 0 ? errno : EIO;
+}
+
 void esegui(const char* comando)
 {
     // Quello che il programma ha gia' scritto deve precedere quello che scrive l'interprete.
-    std::fflush(stdout);
+    svuota();
     // Qui serve proprio l'interprete, e i comandi sono costanti dei programmi.
     std::system(comando);  // NOLINT(cert-env33-c)
 }
@@ -46,11 +56,11 @@ void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 void scriviDomanda(const char* domanda)
 {
     std::printf("%s", domanda);
-    std::fflush(stdout);
+    svuota();
 }
 
 // La console fa da se' l'eco della riga: dopo la risposta si e' gia' a capo.
 void rispostaLetta() {}
 
 // La finestra e' della console: l'interprete non lascia nulla da rimettere a posto.
-int ripristinaConsole() { return 0; }
+int ripristinaConsole() { return scritturaFallita; }

@@ -836,8 +836,12 @@ def controlla(caso, comando, windows, limite_memoria):
     if (stato != caso.stato) if not windows else ((stato == 0) != (caso.stato == 0)):
         problemi.append(f"exit status {stato}, expected {caso.stato}")
     if windows:
-        if caso.errore and caso.errore not in errore.replace("\r\n", "\n"):
-            problemi.append(f"standard error lacks {caso.errore!r}; got {errore!r}")
+        atteso = caso.errore
+        if atteso and caso.scarico != "file":
+            # Wine gives its own reason for a failed write: the message up to it.
+            atteso = atteso[:atteso.rindex(": ") + 2]
+        if atteso and atteso not in errore.replace("\r\n", "\n"):
+            problemi.append(f"standard error lacks {atteso!r}; got {errore!r}")
     elif errore != (caso.errore or ""):
         problemi.append("standard error differs:\n" + differenze(caso.errore or "", errore, "stderr"))
     if problemi and windows and errore and not any("standard error" in p for p in problemi):

@@ -15,7 +15,9 @@ manca() { echo "FAIL: $*"; fallito=1; }
 file_attesi=(bin/tagli-intero bin/tagli-decimali
              share/man/man1/tagli-intero.1.gz share/man/man1/tagli-decimali.1.gz
              share/man/it/man1/tagli-intero.1.gz share/man/it/man1/tagli-decimali.1.gz
-             share/doc/tagli/copyright share/doc/tagli/changelog.gz)
+             share/doc/tagli/copyright share/doc/tagli/changelog.gz
+             share/applications/tagli-intero.desktop share/applications/tagli-decimali.desktop
+             share/icons/hicolor/scalable/apps/tagli.svg)
 
 for pagina in "$build"/man/*/tagli-*.1; do
   nome=${pagina#"$build"/man/}
@@ -34,6 +36,21 @@ done
 # The whole output first, then the search: a grep -q in the pipe could end it early.
 uscita=$(printf '388\n' | "$lavoro/stage/bin/tagli-intero") || manca "the installed tagli-intero failed"
 grep -q "    1 da 200" <<<"$uscita" || manca "the installed tagli-intero does not split 388"
+# The desktop entries: valid, each starting an installed program with an installed icon.
+for entrata in "$lavoro"/stage/share/applications/tagli-*.desktop; do
+  nome=${entrata##*/}
+  if command -v desktop-file-validate >/dev/null; then
+    avvisi=$(desktop-file-validate "$entrata" 2>&1) || manca "desktop-file-validate fails on $nome: $avvisi"
+    [ -z "$avvisi" ] || manca "desktop-file-validate warns on $nome: $avvisi"
+  fi
+  for chiave in Exec TryExec; do
+    [ -x "$lavoro/stage/bin/$(sed -n "s/^$chiave=//p" "$entrata")" ] || manca "$nome: $chiave is not an installed program"
+  done
+  icona=$(sed -n 's/^Icon=//p' "$entrata")
+  [ -f "$lavoro/stage/share/icons/hicolor/scalable/apps/$icona.svg" ] || manca "$nome: no icon '$icona' installed"
+  grep -qx "Terminal=true" "$entrata" || manca "$nome does not open a terminal"
+done
+
 # man finds the Italian page for an Italian reader, the English one otherwise.
 for programma in tagli-intero tagli-decimali; do
   [ "$(MANPATH="$lavoro/stage/share/man" man -L it -w "$programma")" \
