@@ -189,14 +189,14 @@ void allinea(const volatile Vestito& chiesto)
 
 // ---- I gestori ----
 
-void installa(int segnale, void (*gestore)(int))
+void installa(int segnale, void (*gestore)(int), struct sigaction* prima = nullptr)
 {
     struct sigaction azione {};
     azione.sa_handler = gestore;
     // Un gestore alla volta; la lettura interrotta da una fermata riprende da sola.
     azione.sa_mask = t.gestiti;
     azione.sa_flags = SA_RESTART;
-    sigaction(segnale, &azione, nullptr);
+    sigaction(segnale, &azione, prima);
 }
 
 void maschera(int come, int segnale)
@@ -245,7 +245,8 @@ constexpr int segnaliDiFine[] = {
 
 // I segnali che finiscono il programma rimettono il terminale e poi hanno il loro effetto, core
 // compreso; le fermate lo rimettono, e alla ripresa in primo piano lo si riveste e vi si
-// riscrive la domanda o l'invito. Un segnale ignorato da chi ha avviato il programma resta tale.
+// riscrive la domanda o l'invito. Un segnale ignorato da chi ha avviato il programma resta tale:
+// rimesso com'era a segnali fermi, con una chiamata sola dove non lo e', e se arriva si scarta.
 void proteggi()
 {
     sigset_t diFine;
@@ -260,16 +261,17 @@ void proteggi()
     for (const int s : segnaliDiFermata)
         sigaddset(&t.gestiti, s);
     t.protetto = true;
-    const auto ignorato = [](int segnale) {
-        struct sigaction attuale {};
-        return sigaction(segnale, nullptr, &attuale) == 0 && attuale.sa_handler == SIG_IGN;
-    };
-    for (int s = 1; s < NSIG; ++s)
-        if (sigismember(&diFine, s) == 1 && !ignorato(s))
-            installa(s, effettoPredefinito);
-    for (const int s : segnaliDiFermata)
-        if (!ignorato(s))
-            installa(s, gestoreFermata);
+    sigset_t prima;
+    sigprocmask(SIG_BLOCK, &t.gestiti, &prima);
+    for (int s = 1; s < NSIG; ++s) {
+        struct sigaction vecchia {};
+        if (sigismember(&t.gestiti, s) == 1)
+            installa(s, sigismember(&diFine, s) == 1 ? effettoPredefinito : gestoreFermata,
+                     &vecchia);
+        if (vecchia.sa_handler == SIG_IGN)
+            sigaction(s, &vecchia, nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &prima, nullptr);
 }
 
 // Tiene fermi i segnali mentre lo stato cambia, cosi' i gestori lo vedono sempre intero;
@@ -306,9 +308,8 @@ void conosci()
 const char* vestibile()
 {
     conosci();
-    const char* term = std::getenv("TERM");
-    const bool noto = term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
-    return terminale(STDOUT_FILENO) && noto ? term : nullptr;
+    const char* term = terminale(STDOUT_FILENO) ? std::getenv("TERM") : nullptr;
+    return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0 ? term : nullptr;
 }
 
 // I terminali che ignorano la pila dei titoli: il titolo messo vi resterebbe dopo la fine.
@@ -328,11 +329,10 @@ bool senzaPilaDeiTitoli(const char* term)
 
 // La sequenza di un comando, pronta prima che il terminale la voglia; troppo lunga, non si mette.
 template <std::size_t N, typename... Valori>
-void vuoi(char (&sequenza)[N], volatile std::sig_atomic_t& voluto, const char* formato,
-          Valori... valori)
+void vuoi(char (&sequenza)[N], volatile std::sig_atomic_t& voluto, const char* formato, Valori... v)
 {
     const SegnaliFermi fermi;
-    const int lung = std::snprintf(sequenza, N, formato, valori...);
+    const int lung = std::snprintf(sequenza, N, formato, v...);
     voluto = lung > 0 && static_cast<std::size_t>(lung) < N ? 1 : 0;
 }
 
@@ -340,11 +340,10 @@ void vuoi(char (&sequenza)[N], volatile std::sig_atomic_t& voluto, const char* f
 // 2 verde, 3 azzurro, 4 rosso, 5 viola, 6 giallo, 7 bianco; da 8 a f le forme brillanti), o -1.
 int codiceSgr(char cifra, int base)
 {
-    constexpr char cifre[] = "0123456789abcdef";
+    constexpr char cifre[] = "0123456789abcdef0123456789ABCDEF";  // il posto, modulo 16
     constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    const int minuscola = cifra >= 'A' && cifra <= 'F' ? cifra - 'A' + 'a' : cifra;
-    const char* trovata = minuscola != '\0' ? std::strchr(cifre, minuscola) : nullptr;
-    const auto colore = trovata != nullptr ? trovata - cifre : 0;
+    const char* trovata = cifra != '\0' ? std::strchr(cifre, cifra) : nullptr;
+    const auto colore = trovata != nullptr ? (trovata - cifre) % 16 : 0;
     return trovata == nullptr ? -1 : base + (colore < 8 ? 0 : 60) + ansi[colore % 8];
 }
 
@@ -470,18 +469,19 @@ bool aspettaTasto()
 void impostaTitolo(const char* comando)
 {
     const char* term = vestibile();
-    if (std::strncmp(comando, "TITLE ", 6) == 0 && term != nullptr && !senzaPilaDeiTitoli(term))
+    if (term != nullptr && std::strncmp(comando, "TITLE ", 6) == 0 && !senzaPilaDeiTitoli(term))
         vuoi(t.titolo, t.voluto.titolo, "\033]2;%s\a", comando + 6);
 }
 
 void impostaColori(const char* comando)
 {
-    const bool colore = std::strncmp(comando, "COLOR ", 6) == 0;
-    const int sfondo = colore ? codiceSgr(comando[6], 40) : -1;
+    if (vestibile() == nullptr || std::strncmp(comando, "COLOR ", 6) != 0)
+        return;
+    const int sfondo = codiceSgr(comando[6], 40);
     const int testo = sfondo >= 0 ? codiceSgr(comando[7], 30) : -1;
     const char* noColor = std::getenv("NO_COLOR");
     // Come l'interprete: due cifre, e testo e sfondo diversi.
-    if (testo >= 0 && comando[8] == '\0' && sfondo - 10 != testo && vestibile() != nullptr &&
+    if (testo >= 0 && comando[8] == '\0' && sfondo - 10 != testo &&
         (noColor == nullptr || noColor[0] == '\0'))
         vuoi(t.colori, t.voluto.colori, "\033[%d;%dm", sfondo, testo);
 }

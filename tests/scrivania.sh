@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Each program started from its desktop entry as a desktop starts it: dex opens xterm on an Xvfb
+# screen, the window takes the program's title, takes the answer typed with xdotool, stays open
+# at the pause, and closes after one key. xterm logs what it shows, for the tables.
+#   scrivania.sh BUILD_DIR
+set -euo pipefail
+build=$1
+lavoro=$(mktemp -d)
+server=
+cleanup() {
+  [ -z "$server" ] || kill "$server" 2>/dev/null || true
+  rm -rf "$lavoro"
+}
+trap cleanup EXIT
+fallito=0
+manca() { echo "FAIL: $*"; fallito=1; }
+
+cmake --install "$build" --prefix "$lavoro/prefisso" >/dev/null
+
+# A screen of its own: Xvfb writes the display's number once it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lavoro/schermo" 2>/dev/null &
+server=$!
+for _ in $(seq 100); do [ -s "$lavoro/schermo" ] && break; sleep 0.1; done
+[ -s "$lavoro/schermo" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat "$lavoro/schermo")"
+
+# The xterm dex finds first on the PATH logs to a file; the programs come from the install.
+mkdir "$lavoro/comandi"
+printf '#!/bin/sh\nexec %q -l -lf "$TAGLI_REGISTRO" "$@"\n' "$(command -v xterm)" > "$lavoro/comandi/xterm"
+chmod +x "$lavoro/comandi/xterm"
+export PATH="$lavoro/comandi:$lavoro/prefisso/bin:$PATH" HOME="$lavoro" XDG_DATA_DIRS="$lavoro/prefisso/share"
+unset NO_COLOR
+
+# Waits up to 15 s for a command to succeed.
+aspetta() {
+  for _ in $(seq 150); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+finestra_chiusa() { ! xdotool search --name "$1"; }
+
+prova() {
+  local programma=$1 titolo=$2 risposta=$3 tabella=$4
+  export TAGLI_REGISTRO="$lavoro/$programma.log"
+  local nome="^${titolo//[()]/\\&}\$"
+  dex --term xterm "$lavoro/prefisso/share/applications/$programma.desktop" >/dev/null 2>&1 &
+  local lancio=$!
+  aspetta xdotool search --name "$nome" || { manca "$programma: no window titled '$titolo'"; return; }
+  local finestra
+  finestra=$(xdotool search --name "$nome" | head -n 1)
+  xdotool windowfocus --sync "$finestra"
+  aspetta grep -q ": " "$TAGLI_REGISTRO" || { manca "$programma: no question shown"; return; }
+  xdotool type --delay 20 "$risposta"
+  xdotool key Return
+  aspetta grep -q "Premere un tasto per continuare" "$TAGLI_REGISTRO" \
+    || { manca "$programma: no pause after the answer: $(cat -v "$TAGLI_REGISTRO")"; return; }
+  grep -q "$tabella" "$TAGLI_REGISTRO" || manca "$programma: the answer was not split: $(cat -v "$TAGLI_REGISTRO")"
+  sleep 1
+  xdotool search --name "$nome" >/dev/null || { manca "$programma: the window closed before the key"; return; }
+  xdotool key space
+  aspetta finestra_chiusa "$nome" || manca "$programma: the window stayed open after the key"
+  wait "$lancio" || true
+}
+
+prova tagli-intero "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)" 388 "    1 da 200"
+prova tagli-decimali "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)" 12.34 " 2 da 0.02"
+
+[ "$fallito" -eq 0 ] && echo "started from the desktop entries: ok"
+exit "$fallito"
