@@ -112,23 +112,30 @@ function(tagli_pagina_man pagina lingua)
   set(testo "${cartella}/${nome}.txt")
   set(uscita "${nome}.txt")
   set(dispositivo -Tascii)
+  set(opzioni MANUALE)
   if(NOT lingua STREQUAL "en")
     set(uscita "${nome}.${lingua}.txt")
-    set(dispositivo -k -Tutf8)  # le lettere accentate: UTF-8, come lo apre il Blocco note
+    set(dispositivo -k -Tutf8)  # le lettere accentate: UTF-8, con il segno che lo dice
+    list(APPEND opzioni BOM)
   endif()
   # Testo puro: niente grassetti fatti ribattendo i caratteri.
   add_custom_command(OUTPUT "${testo}"
                      COMMAND "${TAGLI_GROFF_TESTO}" -man -t ${dispositivo} -P-cbou "${pagina}" > "${testo}"
                      DEPENDS "${pagina}" VERBATIM)
-  tagli_testo_windows("${testo}" "${uscita}")
+  tagli_testo_windows("${testo}" "${uscita}" ${opzioni})
 endfunction()
 
-# Un file di testo con gli a capo di Windows, per il pacchetto di Windows.
+# Un file di testo con gli a capo di Windows, per il pacchetto di Windows. Opzioni: BOM per un
+# testo UTF-8, MANUALE per una pagina di manuale (vedi aCapoWindows.cmake).
 function(tagli_testo_windows sorgente nome)
   set(testo "${CMAKE_CURRENT_BINARY_DIR}/${nome}")
+  set(definizioni)
+  foreach(opzione ${ARGN})
+    list(APPEND definizioni "-D${opzione}=ON")
+  endforeach()
   add_custom_command(OUTPUT "${testo}"
                      COMMAND "${CMAKE_COMMAND}" "-DENTRATA=${sorgente}" "-DUSCITA=${testo}"
-                             -P "${TAGLI_CARTELLA_CMAKE}/aCapoWindows.cmake"
+                             ${definizioni} -P "${TAGLI_CARTELLA_CMAKE}/aCapoWindows.cmake"
                      DEPENDS "${sorgente}" "${TAGLI_CARTELLA_CMAKE}/aCapoWindows.cmake" VERBATIM)
   string(MAKE_C_IDENTIFIER "testo_${nome}" obiettivo)
   add_custom_target("${obiettivo}" ALL DEPENDS "${testo}")

@@ -2,10 +2,12 @@
 """The Windows package: a ZIP made by CPack that runs wherever it is unpacked.
 
 Makes the ZIP from the Windows build, checks that it holds the two programs,
-the README, the licence and the manuals (English and Italian) as plain text
-and nothing else, all with Windows line ends, the manuals written for Windows,
-unpacks it into a new folder whose name has a space, and runs the case table
-on the programs found there, under the launcher (Wine).
+a guide for their users in Italian and in English, the licence and the manuals
+(English and Italian) as plain text and nothing else, all with Windows line
+ends, the Italian texts UTF-8 with a byte-order mark and the English ones
+ASCII, no word broken across lines and no man-page "(1)", the manuals written
+for Windows, unpacks it into a new folder whose name has a space, and runs the
+case table on the programs found there, under the launcher (Wine).
 
 The README's own command for the ZIP must name the file cpack makes.
 
@@ -20,14 +22,27 @@ import sys
 import tempfile
 import zipfile
 
-ATTESI = {"tagli-intero.exe", "tagli-decimali.exe", "README.md", "LICENSE.txt",
+ATTESI = {"tagli-intero.exe", "tagli-decimali.exe", "LEGGIMI.txt", "README.txt", "LICENSE.txt",
           "tagli-intero.txt", "tagli-decimali.txt", "tagli-intero.it.txt", "tagli-decimali.it.txt"}
 # Manual, the title of its first section, and what a Windows manual must say.
 MANUALI = {"tagli-intero.txt": b"NAME", "tagli-decimali.txt": b"NAME",
            "tagli-intero.it.txt": b"NOME", "tagli-decimali.it.txt": b"NOME"}
-TESTI = ("README.md", "LICENSE.txt") + tuple(MANUALI)
+GUIDE = {"LEGGIMI.txt": b"doppio clic", "README.txt": b"double-click"}
+TESTI = ("LICENSE.txt",) + tuple(GUIDE) + tuple(MANUALI)
+ITALIANI = ("LEGGIMI.txt", "tagli-intero.it.txt", "tagli-decimali.it.txt")
+BOM = b"\xef\xbb\xbf"
+# What only a developer types: no such command in a user's guide.
+COMANDI = rb"\b(?:cmake|cpack|ctest|apt-get|apt|sudo|dpkg|git|gcc|g\+\+|mingw\S*)\b"
 INVITO = b"Premere un tasto per continuare . . ."
 DOMANDA_INTERO = b"Dammi lo stipendio   :"  # its spaces are the program's own
+
+
+def utf8(testo):
+    try:
+        testo.decode("utf-8")
+        return True
+    except UnicodeDecodeError:
+        return False
 
 
 def main():
@@ -71,12 +86,33 @@ def main():
                 testo = f.read()
             if testo.count(b"\n") == 0 or testo.count(b"\n") != testo.count(b"\r\n"):
                 problemi.append(f"{nome} does not have Windows line ends throughout")
+            # Notepad, WordPad and type tell UTF-8 by its mark; English stays plain ASCII.
+            if nome in ITALIANI:
+                if not testo.startswith(BOM) or not utf8(testo[len(BOM):]):
+                    problemi.append(f"{nome} is not UTF-8 with a byte-order mark")
+            elif not testo.isascii():
+                problemi.append(f"{nome} is not ASCII")
+            # A search finds every word: none hyphenated at a line's end, no man-page section.
+            spezzate = re.findall(rb"\w+-\r\n *\w+", testo)
+            if spezzate:
+                problemi.append(f"{nome} breaks words across lines: {spezzate[:3]}")
+            if b"(1)" in testo:
+                problemi.append(f"{nome} refers to a man-page section, (1)")
+        for guida, doppio_clic in GUIDE.items():
+            with open(os.path.join(interna, guida), "rb") as f:
+                testo = f.read()
+            # For the people who start the programs: both named, the double-click, the key.
+            mancanti = [p for p in (b"tagli-intero.exe", b"tagli-decimali.exe", doppio_clic)
+                        if p not in testo]
+            comandi = re.findall(COMANDI, testo.lower())
+            manuali = [m for m in MANUALI if m.encode() not in testo]
+            if mancanti or comandi or manuali:
+                problemi.append(f"{guida}: lacks {mancanti}, names build commands {comandi}, "
+                                f"does not point to the manuals {manuali}")
         for manuale, sezione in MANUALI.items():
             with open(os.path.join(interna, manuale), "rb") as f:
                 testo = f.read()
-            try:
-                testo.decode("utf-8")
-            except UnicodeDecodeError:
+            if not utf8(testo):
                 problemi.append(f"{manuale} is not UTF-8 text")
             if b"\x08" in testo or b"\x1b" in testo or sezione not in testo:
                 problemi.append(f"{manuale} is not a plain text manual")
