@@ -31,7 +31,7 @@ OPZIONI = argparse.Namespace()  # filled from the command line
 PROGRAMMI = ("intero", "decimali")
 # What each exit status means, as the documents word it in each language.
 SIGNIFICATI = {
-    "riuscita": ("split", "suddivisa"),
+    "riuscita": ("split", "suddiviso"),
     "rifiutata": ("refused", "rifiutata"),
     "errore": ("error", "errore"),
 }
@@ -170,7 +170,7 @@ class ProvaDocumenti(unittest.TestCase):
                 yield "decimali", battuto, cifra(decimali)
         else:
             (programma,) = documento.programmi
-            tabella = re.search(r"^ +(?:typed|battuto) +\S+\n((?: +\S+ {2,}.+\n)+)", documento.testo,
+            tabella = re.search(r"^ +(?:typed|digitato) +\S+\n((?: +\S+ {2,}.+\n)+)", documento.testo,
                                 re.M)
             for battuto, detto in re.findall(r"^ +(\S+) {2,}(.+)$", tabella.group(1) if tabella
                                              else "", re.M):
