@@ -10,22 +10,38 @@ Each document must say what the programs do and what the build makes:
   hexadecimal amounts), against what the programs make of them;
 - the version in the man pages and in the package file names, against the
   project's version, and the .deb the README names against the one cpack makes;
-- the licence in the package's copyright file, against LICENSE.
+- the licence in the package's copyright file, against LICENSE;
+- every other claim about behaviour, in one table (AFFERMAZIONI): each row gives
+  a sentence as it stands in its documents and the check that proves it. A row
+  whose sentence is no longer in a document fails, so a document cannot change
+  without its check.
 
 The man pages are the ones the build makes, drawn by groff without line breaks.
+With --windows the documents are those of the Windows ZIP (the manuals as text,
+LEGGIMI.txt, README.txt) in a Windows build folder, and only the table's rows for
+them run, with the programs under the launcher (Wine).
 
     documenti.py --build DIR --readme PATH --licenza PATH --versione V
                  --intero PATH --decimali PATH [unittest options]
+    documenti.py --windows --lanciatore CMD --build DIR --intero EXE --decimali EXE
 """
 
 import argparse
+import concurrent.futures
 import glob
 import os
 import re
+import shlex
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import unittest
+
+import terminale
 
 OPZIONI = argparse.Namespace()  # filled from the command line
 PROGRAMMI = ("intero", "decimali")
@@ -37,13 +53,35 @@ SIGNIFICATI = {
 }
 
 
-def esegui(programma, ingresso=b"", **altro):
-    """Runs a program with the given standard input; gives (status, stdout, stderr)."""
-    if "stdin" not in altro:
-        altro["input"] = ingresso
-    esito = subprocess.run([getattr(OPZIONI, programma)], capture_output=True, timeout=30, env={},
-                           check=False, **altro)
-    return esito.returncode, esito.stdout.decode(), esito.stderr.decode()
+ESEGUITI = {}
+
+
+def esegui(programma, ingresso=b"", ambiente=None, **altro):
+    """esegui_ora, once for each program, answer and environment when nothing else is given:
+    a run under Wine takes seconds."""
+    chiave = (programma, ingresso, tuple(sorted((ambiente or {}).items())))
+    if altro:
+        return esegui_ora(programma, ingresso, ambiente, **altro)
+    if chiave not in ESEGUITI:
+        ESEGUITI[chiave] = esegui_ora(programma, ingresso, ambiente)
+    return ESEGUITI[chiave]
+
+
+def esegui_ora(programma, ingresso=b"", ambiente=None, stdout=None, stdin=None):
+    """Runs a program with the given standard input; gives (status, stdout, stderr). Under a
+    launcher (Wine) the program gets the launcher's environment. Its output goes to files:
+    what Wine leaves running would hold a pipe open for seconds after the program ends."""
+    if OPZIONI.lanciatore:
+        ambiente = dict(os.environ, **(ambiente or {}))
+    with tempfile.TemporaryFile() as uscita, tempfile.TemporaryFile() as errore:
+        esito = subprocess.run(shlex.split(OPZIONI.lanciatore) + [getattr(OPZIONI, programma)],
+                               input=ingresso if stdin is None else None, stdin=stdin,
+                               stdout=stdout or uscita, stderr=errore, timeout=120,
+                               env=ambiente or {}, check=False)
+        uscita.seek(0)
+        errore.seek(0)
+        return (esito.returncode, uscita.read().decode(errors="replace"),
+                errore.read().decode(errors="replace"))
 
 
 def stato_per(programma, significato):
@@ -76,9 +114,9 @@ def suddiviso(programma, battuto):
 
 
 def disegna(pagina):
-    """A man page as text, each paragraph on one line."""
-    return subprocess.run(["groff", "-man", "-t", "-k", "-Tutf8", "-P-cbou", "-rLL=400n", pagina],
-                          capture_output=True, check=True).stdout.decode()
+    """A man page as text, each paragraph on one line, no word hyphenated."""
+    return subprocess.run(["groff", "-man", "-t", "-k", "-Tutf8", "-P-cbou", "-rLL=4000n",
+                           "-rHY=0", pagina], capture_output=True, check=True).stdout.decode()
 
 
 def sezione(testo, titoli):
@@ -222,15 +260,405 @@ class ProvaDocumenti(unittest.TestCase):
         permesso = licenza[licenza.index("Permission is hereby granted"):]
         self.assertEqual(corpo.split(), permesso.split())
 
+# ---- The claims about behaviour, each with its check ----
+
+def piano(testo):
+    """Text with every run of white space as one space: a sentence is found across lines."""
+    return " ".join(testo.replace("\ufeff", "").split())
+
+
+def documenti_windows():
+    """The Windows ZIP's texts, from a Windows build folder."""
+    elenco = []
+    for nome in ("tagli-intero.txt", "tagli-decimali.txt", "tagli-intero.it.txt",
+                 "tagli-decimali.it.txt", "LEGGIMI.txt", "README.txt"):
+        # The guides are made at the top of the build folder, the manuals in man/.
+        trovati = [p for p in (os.path.join(OPZIONI.build, nome),
+                               os.path.join(OPZIONI.build, "man", nome)) if os.path.exists(p)]
+        assert len(trovati) == 1, (nome, trovati)
+        with open(trovati[0], encoding="utf-8-sig") as f:
+            programmi = tuple(p for p in PROGRAMMI if f"tagli-{p}." in nome) or PROGRAMMI
+            elenco.append(Documento(nome, f.read(), programmi))
+    return elenco
+
+
+def programma_di(documento):
+    return documento.programmi[0] if len(documento.programmi) == 1 else "intero"
+
+
+def numeri_dopo(frase, parole):
+    """The pairs (typed, shown) of a sentence such as "2.675 gives 2.67, 0.025 gives 0.03"."""
+    return re.findall(rf"(\d+\.\d+),? (?:{parole}) (\d+\.\d+)", frase)
+
+
+def parti_mostrate(battuto):
+    """The two parts tagli-decimali shows for an answer, as texts."""
+    _, uscita, _ = esegui("decimali", battuto.encode() + b"\n")
+    parti = re.findall(r"PARTE (?:INTERA|DECIMALE) della cifra immessa : (-?\d+)", uscita)
+    return ".".join(parti)
+
+
+def prova_arrotondamenti(prova, frase, documento):
+    coppie = numeri_dopo(frase, "gives|dà|diventa|is|vale")
+    prova.assertTrue(coppie, "no amount and result in the sentence")
+    for battuto, mostrato in coppie:
+        prova.assertEqual(parti_mostrate(battuto), mostrato, battuto)
+
+
+def prova_pari(prova, frase, documento):
+    # "such as 0.125, ... to the even cent: 0.12"
+    battuto, mostrato = re.search(r"(\d+\.\d+),.*: (\d+\.\d+)", frase).groups()
+    prova.assertEqual(parti_mostrate(battuto), mostrato)
+    prova.assertEqual(int(mostrato[-1]) % 2, 0, "the cent said is not even")
+    # A tie indeed: exactly halfway between the two cents.
+    prova.assertEqual(float(battuto) * 1000 % 10, 5)
+
+
+def prova_stati(prova, frase, documento):
+    """Exit statuses: each number the sentence gives, against a real run of that kind."""
+    voci = re.findall(r"\b([0-9]) ([^;.]+)", frase)
+    detti = {}
+    for codice, spiegazione in voci:
+        for significato, parole in SIGNIFICATI.items():
+            if any(parola in spiegazione.lower() for parola in parole):
+                detti.setdefault(significato, int(codice))
+    prova.assertEqual(set(detti), set(SIGNIFICATI), f"statuses found: {voci}")
+    programma = programma_di(documento)
+    for significato, codice in detti.items():
+        if OPZIONI.windows and significato == "errore":  # a directory is a POSIX situation
+            with open("/dev/full", "wb") as pieno:
+                stato = esegui(programma, b"388\n", stdout=pieno)[0]
+        else:
+            stato = stato_per(programma, significato)
+        prova.assertEqual(stato, codice, significato)
+
+
+def prova_esempio_virgola(prova, frase, documento):
+    # "12,34 vale 12 euro" / "12,34 is 12 euros"
+    battuto, euro = re.search(r"(\d+,\d+) (?:is|vale) (\d+) euro", frase).groups()
+    prova.assertEqual(parti_mostrate(battuto), f"{euro}.00")
+
+
+SESSIONI = {}
+
+
+def sessione(prova, programma, ambiente=None):
+    """A run on a pseudo-terminal under a job-control shell; closed after the test."""
+    aperta = terminale.Sessione(SESSIONI[programma], ambiente)
+    prova.addCleanup(aperta.chiudi)
+    return aperta
+
+
+def alla_pausa(prova, programma, ambiente=None):
+    aperta = sessione(prova, programma, ambiente)
+    aperta.aspetta(SESSIONI[programma]["domanda"])
+    aperta.scrivi(SESSIONI[programma]["risposta"] + b"\r")
+    return aperta, aperta.in_pausa()
+
+
+def prova_vestizione(prova, frase, documento):
+    """The title and the colours the sentence gives, against the sequences on a terminal."""
+    colori = {"bright white": 7 + 60, "bianco brillante": 7 + 60, "blue": 4, "blu": 4}
+    parole = "|".join(colori)
+    titolo = re.search(r"(SUDDIVISIONE IMPORTO[^)]*\))", frase).group(1)
+    inglese = re.search(rf"({parole}) text on an? ({parole}) background", frase)
+    italiano = re.search(rf"testo ({parole}) su sfondo ({parole})", frase)
+    testo, sfondo = (inglese or italiano).groups()
+    programma = programma_di(documento)
+    aperta = sessione(prova, programma)
+    dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
+    attese = (b"\x1b]2;" + titolo.encode() + b"\x07"
+              + f"\x1b[{40 + colori[sfondo]};{30 + colori[testo]}m".encode())
+    prova.assertIn(attese, aperta.letto[:dopo])
+
+
+def prova_no_color(prova, frase, documento):
+    """NO_COLOR set and not empty: no colours; empty: the colours as without it."""
+    programma = programma_di(documento)
+    for valore, colorato in (("1", False), ("", True)):
+        aperta = sessione(prova, programma, {"NO_COLOR": valore})
+        dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
+        prova.assertEqual(SESSIONI[programma]["colori"] in aperta.letto[:dopo], colorato, valore)
+        prova.assertIn(b"\x1b]2;", aperta.letto[:dopo])  # the title all the same
+
+
+def un_segnale(programma, segnale):
+    """Sent at the pause: (exit status, modes restored, terminal put back)."""
+    prova = unittest.TestCase()
+    try:
+        aperta, dopo = alla_pausa(prova, programma)
+        os.kill(aperta.pid, segnale)
+        stato = aperta.stato()
+        finale = aperta.leggi_tutto()[dopo:]
+        return (stato, aperta.modi() == aperta.modi_iniziali,
+                finale.endswith(terminale.RIPRISTINO) or finale.endswith(terminale.FINE))
+    finally:
+        prova.doCleanups()
+
+
+def prova_segnali(prova, frase, documento):
+    """Every signal the sentence lists, sent at the pause: the terminal put back, and the end
+    by that signal."""
+    nomi = set(re.findall(r"\bSIG[A-Z0-9]+\b", frase))
+    segnali = {getattr(signal, nome) for nome in nomi}
+    if re.search(r"real-time signals|segnali in tempo reale", frase):
+        segnali |= {signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX}
+    prova.assertGreaterEqual(len(nomi), 10, nomi)
+    programma = programma_di(documento)
+    with concurrent.futures.ThreadPoolExecutor(8) as lavoratori:
+        esiti = dict(zip(segnali, lavoratori.map(lambda s: un_segnale(programma, s), segnali)))
+    for segnale, esito in esiti.items():
+        prova.assertEqual(esito, (f"fine {-segnale}", True, True), f"signal {int(segnale)}")
+
+
+def prova_sospensione(prova, frase, documento):
+    """Ctrl-Z at the pause: the terminal put back while stopped; a setting changed meanwhile is
+    kept; back in the foreground, dressed again with the invitation again."""
+    programma = programma_di(documento)
+    aperta, dopo = alla_pausa(prova, programma)
+    aperta.scrivi(b"\x1a")
+    prova.assertEqual(aperta.stato(), "fermo")
+    prova.assertEqual(aperta.modi(), aperta.modi_iniziali)
+    dopo = aperta.aspetta(terminale.RIPRISTINO, dopo)
+    modi = aperta.modi()
+    modi[6][termios.VERASE] = b"\x08"
+    termios.tcsetattr(aperta.slave, termios.TCSANOW, modi)
+    os.kill(aperta.pid, signal.SIGCONT)
+    prova.assertEqual(aperta.stato(), "ripreso")
+    aperta.aspetta(terminale.vestizione(SESSIONI[programma]) + terminale.INVITO, dopo)
+    aperta.tasto_atteso()
+    aperta.scrivi(b"x")
+    prova.assertEqual(aperta.stato(), "fine 0")
+    prova.assertEqual(aperta.modi(), modi)
+
+
+def prova_testo_semplice(prova, frase, documento):
+    """Standard output a file, on a terminal's TERM: not one escape byte."""
+    for programma in documento.programmi:
+        stato, uscita, _ = esegui(programma, b"388\n", {"TERM": "xterm-256color"})
+        prova.assertEqual(stato, 0)
+        prova.assertNotIn("\x1b", uscita)
+        prova.assertIn("Premere un tasto per continuare", uscita)
+
+
+def prova_senza_attesa(prova, frase, documento):
+    """Standard input a pipe held open: the program ends after the answer, without a key."""
+    for programma in documento.programmi:
+        processo = subprocess.Popen([getattr(OPZIONI, programma)], stdin=subprocess.PIPE,
+                                    stdout=subprocess.DEVNULL, env={})
+        processo.stdin.write(b"388\n")
+        processo.stdin.flush()
+        try:
+            prova.assertEqual(processo.wait(timeout=10), 0)
+        finally:
+            processo.kill()
+            processo.stdin.close()
+
+
+def prova_senza_terminale(prova, frase, documento):
+    prova_testo_semplice(prova, frase, documento)
+    prova_senza_attesa(prova, frase, documento)
+
+
+def prova_percorsi(prova, frase, documento):
+    """Each folder the sentence names holds installed files, and every installed file is in one
+    of them."""
+    cartelle = re.findall(r"`([a-z0-9/]+/)`", frase)
+    prova.assertGreaterEqual(len(cartelle), 5, cartelle)
+    with tempfile.TemporaryDirectory() as prefisso:
+        subprocess.run(["cmake", "--install", OPZIONI.build, "--prefix", prefisso], check=True,
+                       stdout=subprocess.DEVNULL)
+        installati = {os.path.relpath(os.path.join(cartella, nome), prefisso)
+                      for cartella, _, nomi in os.walk(prefisso) for nome in nomi}
+    for cartella in cartelle:
+        prova.assertTrue({f for f in installati if os.path.dirname(f) + "/" == cartella},
+                         f"nothing installed in {cartella}")
+    prova.assertEqual({f for f in installati if os.path.dirname(f) + "/" not in cartelle}, set())
+
+
+def prova_licenza(prova, frase, documento):
+    nome, titolare, file_licenza = re.search(r"^(\S+), copyright (.+): see `(\S+)`", frase).groups()
+    with open(os.path.join(os.path.dirname(OPZIONI.readme), file_licenza), encoding="utf-8") as f:
+        licenza = f.read()
+    testi = {"MIT": "Permission is hereby granted, free of charge"}
+    prova.assertIn(nome, testi, f"a licence the check does not know: {nome}")
+    prova.assertIn(testi[nome], licenza)
+    prova.assertRegex(licenza, rf"Copyright \(c\) \d{{4}} {re.escape(titolare)}")
+
+
+def prova_colori_windows(prova, frase, documento):
+    """The colours are the interpreter's COLOR, on the whole window: the program hands it the
+    command, and writes no sequence of its own."""
+    interprete = glob.glob(os.path.join(OPZIONI.build, "tests", "interprete.exe"))
+    prova.assertTrue(interprete, "no stand-in interpreter in the build")
+    programma = programma_di(documento)
+    with tempfile.TemporaryDirectory(prefix="colori-") as cartella:
+        for nome, percorso in (("p", getattr(OPZIONI, programma)), ("interprete", interprete[0])):
+            shutil.copy(percorso, os.path.join(cartella, f"{nome}.exe"))
+        comspec = "Z:" + os.path.join(cartella, "interprete.exe").replace("/", "\\")
+        esito = subprocess.run(shlex.split(OPZIONI.lanciatore) + ["cmd", "/c",
+                               f"set COMSPEC={comspec}&& p.exe"], input=b"388\n", cwd=cartella,
+                               capture_output=True, timeout=120, check=False)
+        with open(os.path.join(cartella, "comandi.txt"), encoding="utf-8") as f:
+            comandi = f.read().splitlines()
+    prova.assertEqual([c for c in comandi if c.startswith("COLOR ")],
+                      [{"intero": "COLOR f1", "decimali": "COLOR 1f"}[programma]])
+    prova.assertNotIn(b"\x1b", esito.stdout)
+
+
+def prova_invito_windows(prova, frase, documento):
+    """The invitation is the real interpreter's, in its own language: under Wine's English
+    cmd.exe it is English, not the Italian text the sentence gives for an Italian Windows."""
+    detto = re.search(r"(Premere un tasto per continuare|Press any key to continue) \. \. \.",
+                      frase).group(1)
+    stato, uscita, _ = esegui(programma_di(documento), b"388\n")
+    prova.assertEqual(stato, 0)
+    dopo_le_tabelle = re.split(r"\d da +[\d.]+\r?\n", uscita)[-1].strip()
+    prova.assertTrue(dopo_le_tabelle, "no invitation after the tables")
+    if detto.startswith("Premere"):  # what an Italian Windows says, not an English one
+        prova.assertNotIn(detto, dopo_le_tabelle)
+    else:
+        prova.assertTrue(dopo_le_tabelle.startswith(detto), dopo_le_tabelle)
+
+
+README = ("README.md",)
+EN = ("tagli-intero.1 (en)", "tagli-decimali.1 (en)")
+IT = ("tagli-intero.1 (it)", "tagli-decimali.1 (it)")
+WIN_EN = ("tagli-intero.txt", "tagli-decimali.txt")
+WIN_IT = ("tagli-intero.it.txt", "tagli-decimali.it.txt")
+
+# Documents, the sentence as it stands in each of them, the check that proves it.
+AFFERMAZIONI = [
+    (README, "Exit status: 0 the amount was split; 1 the answer was refused; 2 an input or output "
+     "error (standard input could not be read, or standard output could not be written).",
+     prova_stati),
+    (README, "the colours are set, unless `NO_COLOR` is set to a non-empty value.", prova_no_color),
+    (EN, "The colours are set too, unless NO_COLOR is set to a non-empty value.", prova_no_color),
+    (IT, "Si impostano anche i colori, a meno che NO_COLOR sia impostata e non vuota.",
+     prova_no_color),
+    (EN, "NO_COLOR When set and not empty, the colours are left alone.", prova_no_color),
+    (IT, "NO_COLOR Se impostata e non vuota, i colori non si toccano.", prova_no_color),
+    (README, "The terminal is left as it was found however the program ends: normally, on Ctrl-C "
+     "or Ctrl-\\, or on any other signal whose default ends a program (`SIGHUP`, `SIGTERM`, "
+     "`SIGUSR1`, `SIGUSR2`, `SIGALRM`, `SIGVTALRM`, `SIGPROF`, `SIGXCPU`, `SIGXFSZ`, `SIGPIPE`, "
+     "and on Linux `SIGIO`, `SIGPWR`, `SIGSTKFLT` and the real-time signals), which then ends it; "
+     "`SIGABRT`, `SIGBUS`, `SIGFPE`, `SIGILL`, `SIGSEGV`, `SIGSYS` and `SIGTRAP` restore it too, "
+     "then take their default action with its core dump.", prova_segnali),
+    (EN, "or on any other signal whose default ends a program (SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, "
+     "SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, and on Linux SIGIO, SIGPWR, "
+     "SIGSTKFLT and the real-time signals); then the program ends by that signal. SIGABRT, "
+     "SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGSYS and SIGTRAP restore the terminal too, then take "
+     "their default action with its core dump.", prova_segnali),
+    (IT, "o con ogni altro segnale che per sua natura termina un programma (SIGHUP, SIGTERM, "
+     "SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, e su Linux SIGIO, "
+     "SIGPWR, SIGSTKFLT e i segnali in tempo reale); allora il programma termina per quel "
+     "segnale. SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGSYS e SIGTRAP rimettono anch'essi il "
+     "terminale, poi hanno il loro effetto predefinito, con il core.", prova_segnali),
+    (README, "Ctrl-Z puts the terminal back while the program is stopped, `fg` shows the question "
+     "or the invitation again, and a setting changed with `stty` meanwhile is kept.",
+     prova_sospensione),
+    (EN, "Ctrl-Z, and a stop for terminal input or output in the background, restore the terminal "
+     "while the program is stopped; back in the foreground it dresses the window again and "
+     "writes the question, or the invitation to press a key, again. A setting changed with "
+     "stty(1) while the program is stopped is the one the terminal keeps.", prova_sospensione),
+    (IT, "Ctrl-Z, e una sospensione per ingresso o uscita sul terminale in secondo piano, "
+     "rimettono a posto il terminale mentre il programma è sospeso; tornato in primo piano, il "
+     "programma reimposta titolo e colori e scrive di nuovo la domanda, o l'invito a premere un "
+     "tasto. Un'impostazione cambiata con stty(1) a programma sospeso è quella che il terminale "
+     "tiene.", prova_sospensione),
+    (README, "When standard output is not a terminal the programs write plain text only, and when "
+     "standard input is not a terminal they do not wait.", prova_senza_terminale),
+    (EN, "When standard input is not a terminal, the pause does not wait.", prova_senza_attesa),
+    (IT, "Quando lo standard input non è un terminale, la pausa non aspetta.", prova_senza_attesa),
+    (EN, "When standard output is not a terminal, no escape sequence is written.",
+     prova_testo_semplice),
+    (IT, "Quando lo standard output non è un terminale, non si scrive nessuna sequenza di escape.",
+     prova_testo_semplice),
+    (README, "the programs go to `bin/`, their man pages to `share/man/man1/` in English and to "
+     "`share/man/it/man1/` in Italian, the copyright file and the changelog to "
+     "`share/doc/tagli/`, a desktop entry for each program to `share/applications/` and their "
+     "icon to `share/icons/hicolor/scalable/apps/`", prova_percorsi),
+    (README, "MIT, copyright The tagli authors: see `LICENSE`.", prova_licenza),
+    (EN[:1], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA) "
+     "and blue text on a bright white background.", prova_vestizione),
+    (EN[1:], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON "
+     "DECIMALI) and bright white text on a blue background.", prova_vestizione),
+    (IT[:1], "La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
+     "INTERA) e il testo blu su sfondo bianco brillante.", prova_vestizione),
+    (IT[1:], "La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
+     "CON DECIMALI) e il testo bianco brillante su sfondo blu.", prova_vestizione),
+    # On every system, so in the Windows manuals too.
+    (EN[1:] + WIN_EN[1:], "so 2.675 gives 2.67, 0.025 gives 0.03 and 8.345 gives 8.35.",
+     prova_arrotondamenti),
+    (IT[1:] + WIN_IT[1:], "così 2.675 dà 2.67, 0.025 dà 0.03 e 8.345 dà 8.35.",
+     prova_arrotondamenti),
+    (EN[1:] + WIN_EN[1:], "Only an amount that is exact in binary, such as 0.125, is a tie, and "
+     "goes to the even cent: 0.12.", prova_pari),
+    (IT[1:] + WIN_IT[1:], "Solo un importo esatto in binario, come 0.125, è a metà, e va al "
+     "centesimo pari: 0.12.", prova_pari),
+    (EN[1:] + WIN_EN[1:], "The amount is rounded to the cent, so 2.999 is 3.00.",
+     prova_arrotondamenti),
+    (IT[1:] + WIN_IT[1:], "L'importo si arrotonda al centesimo, così 2.999 diventa 3.00.",
+     prova_arrotondamenti),
+    # The Windows manuals, against the Windows build.
+    (WIN_EN, "0 The amount was split. 1 The answer was refused. 2 An input or output error: "
+     "standard input could not be read, or standard output could not be written (a full disk, a "
+     "closed output).", prova_stati),
+    (WIN_IT, "0 L'importo è stato suddiviso. 1 La risposta è stata rifiutata. 2 Un errore di "
+     "ingresso o di uscita: non si è potuto leggere lo standard input o scrivere lo standard "
+     "output (un disco pieno, un'uscita chiusa).", prova_stati),
+    (WIN_EN, "The colours fill the whole console window.", prova_colori_windows),
+    (WIN_IT, "I colori riempiono tutta la finestra della console.", prova_colori_windows),
+    (WIN_EN, "The invitation to press a key is the interpreter's own, in the language of Windows: "
+     "Premere un tasto per continuare . . . on Windows in Italian.", prova_invito_windows),
+    (WIN_IT, "L'invito a premere un tasto è quello dell'interprete, nella lingua di Windows: "
+     "Premere un tasto per continuare . . . su Windows in italiano.", prova_invito_windows),
+    (("LEGGIMI.txt",), "12,34 vale 12 euro.", prova_esempio_virgola),
+    (("README.txt",), "12,34 is 12 euros.", prova_esempio_virgola),
+    (("LEGGIMI.txt",), "Windows (\"Premere un tasto per continuare . . .\" su Windows in "
+     "italiano).", prova_invito_windows),
+    (("README.txt",), "in Windows' own words (\"Press any key to continue . . .\" on an English "
+     "Windows).", prova_invito_windows),
+]
+
+
+class ProvaAffermazioni(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.documenti = {d.nome: d for d in (documenti_windows() if OPZIONI.windows
+                                             else documenti())}
+
+    def test_affermazioni(self):
+        provate = 0
+        for nomi, frase, controllo in AFFERMAZIONI:
+            presenti = [self.documenti[n] for n in nomi if n in self.documenti]
+            for documento in presenti:
+                with self.subTest(documento, frase=frase[:60]):
+                    self.assertTrue(frase in piano(documento.testo),
+                                    f"the sentence is no longer in {documento}: {frase!r}")
+                    controllo(self, frase, documento)
+                    provate += 1
+        self.assertGreaterEqual(provate, 12 if OPZIONI.windows else 30)
+
+
 
 def main():
     argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for nome in ("build", "readme", "licenza", "versione", "intero", "decimali"):
+    argomenti.add_argument("--windows", action="store_true")
+    argomenti.add_argument("--lanciatore", default="")
+    for nome in ("build", "intero", "decimali"):
         argomenti.add_argument(f"--{nome}", required=True)
+    for nome in ("readme", "licenza", "versione"):
+        argomenti.add_argument(f"--{nome}", required="--windows" not in sys.argv)
     opzioni, resto = argomenti.parse_known_args()
     for nome in ("build", "readme", "licenza", "intero", "decimali"):
-        setattr(opzioni, nome, os.path.abspath(getattr(opzioni, nome)))
+        if getattr(opzioni, nome):
+            setattr(opzioni, nome, os.path.abspath(getattr(opzioni, nome)))
     vars(OPZIONI).update(vars(opzioni))
+    terminale.PROGRAMMI.update(intero=OPZIONI.intero, decimali=OPZIONI.decimali)
+    SESSIONI.update(intero=terminale.INTERO, decimali=terminale.DECIMALI)
+    if OPZIONI.windows:  # the Windows documents: their claims only
+        resto = resto or ["ProvaAffermazioni"]
     unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
 
 
