@@ -11,6 +11,7 @@ Each document must say what the programs do and what the build makes:
 - the version in the man pages and in the package file names, against the
   project's version, and the .deb the README names against the one cpack makes;
 - the licence in the package's copyright file, against LICENSE;
+- every refusal and error line within 80 columns, the program's name included;
 - every other claim about behaviour, in one table (AFFERMAZIONI): each row gives
   a sentence as it stands in its documents and the check that proves it. A row
   whose sentence is no longer in a document fails, so a document cannot change
@@ -217,6 +218,27 @@ class ProvaDocumenti(unittest.TestCase):
             for battuto, valore in re.findall(r"`?(0x[0-9a-fA-F.p]+)`? (?:is|vale) (\d+)",
                                               documento.testo):
                 yield "decimali", battuto, (int(valore), 0)
+
+    def test_righe_di_rifiuto_entro_80_colonne(self):
+        # Every refusal and error, the program's name included, fits an 80-column window.
+        # Standard input an empty pipe that does not block gives a read error of its own.
+        lettura, scrittura = os.pipe()
+        self.addCleanup(os.close, scrittura)
+        self.addCleanup(os.close, lettura)
+        os.set_blocking(lettura, False)
+        cartella = os.open(os.path.dirname(os.path.abspath(__file__)), os.O_RDONLY)
+        self.addCleanup(os.close, cartella)
+        for programma in PROGRAMMI:
+            with open("/dev/full", "wb") as pieno:
+                fuori = b"99999999999\n" if programma == "intero" else b"1e30\n"
+                righe = [esegui_ora(programma, b"abc\n")[2], esegui_ora(programma, fuori)[2],
+                         esegui_ora(programma, stdin=cartella)[2],
+                         esegui_ora(programma, stdin=lettura)[2],
+                         esegui_ora(programma, b"388\n", stdout=pieno)[2]]
+            for riga in righe:
+                with self.subTest(programma=programma, riga=riga):
+                    self.assertTrue(riga.startswith(f"tagli-{programma}: "), riga)
+                    self.assertLessEqual(max(len(r) for r in riga.splitlines()), 80)
 
     def test_versione(self):
         for documento in self.documenti:
