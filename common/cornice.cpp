@@ -38,10 +38,10 @@ const char* perche(int motivo)
     return std::strerror(motivo);
 }
 
-int spiega(const char* programma, const char* motivo, const char* perche, int stato)
+int spiega(const char* programma, const char* motivo, const char* dettaglio, int stato)
 {
     std::fflush(stdout);
-    stampaErrore("%s: %s%s\n", programma, motivo, perche);
+    stampaErrore("%s: %s%s\n", programma, motivo, dettaglio);
     return concludi(programma, stato);
 }
 
