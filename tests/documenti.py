@@ -85,6 +85,16 @@ def esegui_ora(programma, ingresso=b"", ambiente=None, stdout=None, stdin=None):
                 errore.read().decode(errors="replace"))
 
 
+def stati_detti(voci):
+    """{meaning: status} from the (status, explanation) pairs a document gives."""
+    detti = {}
+    for codice, spiegazione in voci:
+        for significato, parole in SIGNIFICATI.items():
+            if any(parola in spiegazione.lower() for parola in parole):
+                detti.setdefault(significato, int(codice))
+    return detti
+
+
 def stato_per(programma, significato):
     """The exit status of a real run that ends with the given meaning."""
     if significato == "errore":  # standard input a directory
@@ -160,11 +170,7 @@ class ProvaDocumenti(unittest.TestCase):
                 else:
                     parte = re.search(r"^Exit status: (.*?)\n\n", documento.testo, re.M | re.S)
                     voci = re.findall(r"\b([0-9]) ([^;]+)", parte.group(1) if parte else "")
-                detti = {}
-                for codice, spiegazione in voci:
-                    for significato, parole in SIGNIFICATI.items():
-                        if any(parola in spiegazione.lower() for parola in parole):
-                            detti.setdefault(significato, int(codice))
+                detti = stati_detti(voci)
                 self.assertEqual(set(detti), set(SIGNIFICATI), f"statuses found: {voci}")
                 for programma in documento.programmi:
                     for significato, codice in detti.items():
@@ -339,11 +345,7 @@ def prova_pari(prova, frase, documento):
 def prova_stati(prova, frase, documento):
     """Exit statuses: each number the sentence gives, against a real run of that kind."""
     voci = re.findall(r"\b([0-9]) ([^;.]+)", frase)
-    detti = {}
-    for codice, spiegazione in voci:
-        for significato, parole in SIGNIFICATI.items():
-            if any(parola in spiegazione.lower() for parola in parole):
-                detti.setdefault(significato, int(codice))
+    detti = stati_detti(voci)
     prova.assertEqual(set(detti), set(SIGNIFICATI), f"statuses found: {voci}")
     programma = programma_di(documento)
     for significato, codice in detti.items():
@@ -371,11 +373,11 @@ def sessione(prova, programma, ambiente=None):
     return aperta
 
 
-def alla_pausa(prova, programma, ambiente=None):
-    aperta = sessione(prova, programma, ambiente)
+def alla_pausa(aperta, programma):
+    """The usual answer given; the offset after the invitation."""
     aperta.aspetta(SESSIONI[programma]["domanda"])
     aperta.scrivi(SESSIONI[programma]["risposta"] + b"\r")
-    return aperta, aperta.in_pausa()
+    return aperta.in_pausa()
 
 
 def prova_vestizione(prova, frase, documento):
@@ -406,16 +408,16 @@ def prova_no_color(prova, frase, documento):
 
 def un_segnale(programma, segnale):
     """Sent at the pause: (exit status, modes restored, terminal put back)."""
-    prova = unittest.TestCase()
+    aperta = terminale.Sessione(SESSIONI[programma])
     try:
-        aperta, dopo = alla_pausa(prova, programma)
+        dopo = alla_pausa(aperta, programma)
         os.kill(aperta.pid, segnale)
         stato = aperta.stato()
         finale = aperta.leggi_tutto()[dopo:]
         return (stato, aperta.modi() == aperta.modi_iniziali,
                 finale.endswith(terminale.RIPRISTINO) or finale.endswith(terminale.FINE))
     finally:
-        prova.doCleanups()
+        aperta.chiudi()
 
 
 def prova_segnali(prova, frase, documento):
@@ -437,7 +439,8 @@ def prova_sospensione(prova, frase, documento):
     """Ctrl-Z at the pause: the terminal put back while stopped; a setting changed meanwhile is
     kept; back in the foreground, dressed again with the invitation again."""
     programma = programma_di(documento)
-    aperta, dopo = alla_pausa(prova, programma)
+    aperta = sessione(prova, programma)
+    dopo = alla_pausa(aperta, programma)
     aperta.scrivi(b"\x1a")
     prova.assertEqual(aperta.stato(), "fermo")
     prova.assertEqual(aperta.modi(), aperta.modi_iniziali)
