@@ -15,9 +15,9 @@
 // fuori da tmux), st, urxvt, zutty, Konsole, Windows Terminal, Terminal.app e mlterm. Nella
 // pausa, se lo standard input e' un terminale: niente modo canonico, eco, ne' Ctrl-S.
 //
-// Uno stato solo, "t": cio' che l'esecuzione vuole sul terminale e cio' che ci e' ora; allinea()
-// porta il secondo al primo, nel flusso principale, nei gestori e alla ripresa. I segnali sono
-// tutti in "I gestori".
+// Uno stato solo, "t": cio' che l'esecuzione vuole sul terminale, cio' che ci e' ora, e il testo
+// che aspetta una risposta; allinea() porta il terminale allo stato, nel flusso principale, nei
+// gestori e alla ripresa. I segnali sono tutti in "I gestori".
 #include "console.h"
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <utility>
 
 #include <sys/ioctl.h>
@@ -45,23 +46,31 @@ constexpr char pulisciRiga[] = "\033[K";
 
 struct Vestito {
     std::sig_atomic_t titolo, colori, modi;  // modi: quelli della pausa, sullo standard input
-    const char* testo;                       // la domanda o l'invito, mentre il programma aspetta
 };
+
+// I segnali di un guasto: se chi ha avviato il programma (un sanitizzatore) li gestisce, il
+// terminale si rimette e il segnale va a lui. Non si fermano mai con sigprocmask.
+constexpr int segnaliDiGuasto[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 struct Stato {
     volatile Vestito voluto;
     volatile Vestito messo;
-    volatile std::sig_atomic_t inChiaro;          // mostra() scrive il testo in chiaro
+    // La domanda o l'invito sullo schermo, che aspetta una risposta o un tasto: dopo una
+    // ripresa in primo piano si riscrive.
+    const char* volatile attesa;
     volatile std::sig_atomic_t scritturaFallita;  // l'errno della scrittura non riuscita
-    volatile std::sig_atomic_t colonna;  // del cursore, sul terminale dello standard output
-    bool conosciuto;
-    dev_t capo[3];      // il terminale di stdin, stdout e stderr (0 nessuno), chiesto una volta
-    bool erroreAperto;  // l'eco ha lasciato aperta una riga sul terminale del solo standard error
-    char titolo[256];   // le sequenze, pronte prima che il terminale le voglia
-    char colori[16];
+    volatile std::sig_atomic_t colonna;           // del cursore, o della riga dello standard output
+    dev_t capo[3];        // il terminale di stdin, stdout e stderr (0 nessuno), chiesto una volta
+    bool erroreInUscita;  // stderr e' lo stesso file o pipe di stdout, non un terminale
+    bool erroreAperto;    // l'eco ha lasciato aperta una riga sul terminale del solo standard error
+    char titolo[256];     // le sequenze, pronte prima che il terminale le voglia
+    char colori[32];
     termios modiSalvati;
     bool protetto;  // i gestori sono installati
     sigset_t gestiti;
+    pid_t genitore;  // alla partenza
+    bool orfano;     // il gruppo, alla partenza: nessun genitore nella sessione lo puo' riprendere
+    struct sigaction primaDelGuasto[sizeof segnaliDiGuasto / sizeof segnaliDiGuasto[0]];
 };
 
 Stato t{};
@@ -95,11 +104,31 @@ void scriviTutto(const char* testo, std::size_t lung)
     }
 }
 
-// La colonna dopo un testo di una riga, o dopo un a capo.
+// La colonna dopo un testo di una riga, o dopo un a capo, come la conta il terminale: un
+// carattere largo due, un byte non valido nella localita' uno. I testi dei gestori sono ASCII.
 void avanza(const char* testo, std::size_t lung)
 {
-    const bool aCapoFinale = lung > 0 && testo[lung - 1] == '\n';
-    t.colonna = aCapoFinale ? 0 : t.colonna + static_cast<std::sig_atomic_t>(lung);
+    if (lung > 0 && testo[lung - 1] == '\n') {
+        t.colonna = 0;
+        return;
+    }
+    std::sig_atomic_t colonna = t.colonna;
+    std::mbstate_t stato{};
+    for (std::size_t i = 0; i < lung;) {
+        wchar_t carattere = 0;
+        const std::size_t byte = static_cast<unsigned char>(testo[i]) < 0x80
+                                     ? 1
+                                     : std::mbrtowc(&carattere, testo + i, lung - i, &stato);
+        if (byte == 0 || byte > lung - i) {  // non valido, o tagliato: un byte, una colonna
+            stato = std::mbstate_t{};
+            ++colonna;
+            ++i;
+            continue;
+        }
+        colonna += byte == 1 ? 1 : std::max(wcwidth(carattere), 0);
+        i += byte;
+    }
+    t.colonna = colonna;
 }
 
 // Il cursore aspetta sul margine il carattere dopo per andare a capo.
@@ -110,20 +139,21 @@ bool sulMargine()
            finestra.ws_col > 0 && t.colonna % finestra.ws_col == 0;
 }
 
-// Titolo, colori e testo in una scrittura sola, dove il programma e' in primo piano.
-void allineaUscita(const volatile Vestito& chiesto)
+// Titolo, colori e il testo (se c'e') in una scrittura sola, dove il programma e' in primo
+// piano sul terminale dello standard output. Vero se il testo e' scritto.
+bool allineaUscita(const volatile Vestito& chiesto, const char* testo)
 {
     if (!terminale(STDOUT_FILENO) || !inPrimoPiano(STDOUT_FILENO))
-        return;
+        return false;
     char byte[512];
     std::size_t lung = 0;
-    const auto aggiungi = [&](const char* testo) {
-        for (; *testo != '\0'; ++testo) {
+    const auto aggiungi = [&](const char* parte) {
+        for (; *parte != '\0'; ++parte) {
             if (lung == sizeof byte) {
                 scriviTutto(byte, lung);
                 lung = 0;
             }
-            byte[lung++] = *testo;
+            byte[lung++] = *parte;
         }
     };
     if (chiesto.titolo && !t.messo.titolo) {
@@ -140,13 +170,12 @@ void allineaUscita(const volatile Vestito& chiesto)
     if (coloriDaTogliere)
         aggiungi("\033[0m");
     // Il testo dopo i colori; l'a capo finale prima della pulizia, che tocca le righe sotto.
-    if (chiesto.testo != nullptr && chiesto.testo != t.messo.testo && !t.inChiaro) {
-        const std::size_t lungTesto = std::strlen(chiesto.testo);
-        aggiungi(chiesto.testo);
-        avanza(chiesto.testo, lungTesto);
-        if (t.messo.colori && chiesto.testo[lungTesto - 1] != '\n' && !sulMargine())
+    if (testo != nullptr) {
+        const std::size_t lungTesto = std::strlen(testo);
+        aggiungi(testo);
+        avanza(testo, lungTesto);
+        if (t.messo.colori && testo[lungTesto - 1] != '\n' && !sulMargine())
             aggiungi(pulisciRiga);
-        t.messo.testo = chiesto.testo;
     }
     if (coloriDaTogliere) {
         aggiungi("\033[J");
@@ -157,27 +186,29 @@ void allineaUscita(const volatile Vestito& chiesto)
         t.messo.titolo = 0;
     }
     scriviTutto(byte, lung);
+    return testo != nullptr;
 }
 
-// Porta cio' che e' messo a cio' che e' chiesto: lo standard output, e i modi dello standard input
-// dove e' in primo piano. Sicura nei gestori; nel flusso principale, a segnali fermi e stdio vuoto.
-void allinea(const volatile Vestito& chiesto)
+// Porta il terminale a cio' che e' chiesto: lo standard output, col testo dato, e i modi dello
+// standard input dove e' in primo piano. Sicura nei gestori; nel flusso principale, a segnali
+// fermi e stdio vuoto.
+bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr)
 {
-    allineaUscita(chiesto);
+    const bool scritto = allineaUscita(chiesto, testo);
     if (chiesto.modi == t.messo.modi || !inPrimoPiano(STDIN_FILENO))
-        return;
+        return scritto;
     if (!chiesto.modi) {
         // I byte restanti di un tasto come le frecce non devono arrivare alla shell.
         tcflush(STDIN_FILENO, TCIFLUSH);
         tcsetattr(STDIN_FILENO, TCSANOW, &t.modiSalvati);
         t.messo.modi = 0;
-        return;
+        return scritto;
     }
     // I modi si rileggono ogni volta: un stty fatto a programma fermo e' cio' che si rimette
     // alla fine. TCSAFLUSH: cio' che e' stato battuto prima non conta. Ctrl-S e' un tasto, non
     // un fermo dell'uscita che tratterrebbe l'ultima riga.
     if (tcgetattr(STDIN_FILENO, &t.modiSalvati) != 0)
-        return;
+        return scritto;
     termios modiPausa = t.modiSalvati;
     modiPausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     modiPausa.c_iflag &= ~static_cast<tcflag_t>(IXON);
@@ -185,6 +216,7 @@ void allinea(const volatile Vestito& chiesto)
     modiPausa.c_cc[VTIME] = 0;
     if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa) == 0)
         t.messo.modi = 1;
+    return scritto;
 }
 
 // ---- I gestori ----
@@ -211,30 +243,48 @@ void maschera(int come, int segnale)
 void effettoPredefinito(int segnale)
 {
     allinea(nulla);
-    t.messo.testo = nullptr;  // mentre il programma e' fermo lo schermo e' della shell, a capo
-    t.colonna = 0;
+    t.colonna = 0;  // mentre il programma e' fermo lo schermo e' della shell, a capo
     installa(segnale, SIG_DFL);
     maschera(SIG_UNBLOCK, segnale);
     raise(segnale);
 }
 
+// Un guasto: il terminale rimesso, poi l'azione di prima. Un guasto vero si ripete al ritorno,
+// con le sue informazioni; uno mandato con kill si rimanda.
+void gestoreGuasto(int segnale, siginfo_t* informazioni, void* /*contesto*/)
+{
+    allinea(nulla);
+    for (std::size_t i = 0; i < sizeof segnaliDiGuasto / sizeof segnaliDiGuasto[0]; ++i)
+        if (segnaliDiGuasto[i] == segnale)
+            sigaction(segnale, &t.primaDelGuasto[i], nullptr);
+    if (informazioni == nullptr || informazioni->si_code <= 0)
+        raise(segnale);
+}
+
+// Il gruppo del programma si puo' fermare. Non dove e' orfano: il programma guida la sua
+// sessione (una finestra aperta dalla scrivania), o il genitore e' in un'altra o se n'e' andato;
+// li' il nucleo scarta la fermata, e il terminale deve restare com'e'.
+bool fermabile() { return !t.orfano && getppid() == t.genitore; }
+
 void gestoreFermata(int segnale)
 {
+    if (!fermabile())
+        return;
     const int errnoSalvato = errno;
     effettoPredefinito(segnale);
-    // Ripresi dopo SIGCONT, forse in secondo piano. Una fermata che arriva ora si prende dopo
-    // la vestizione, mai nel mezzo.
+    // Ripresi dopo SIGCONT, forse in secondo piano: li' una lettura ferma di nuovo. Una fermata
+    // che arriva ora si prende dopo la vestizione, mai nel mezzo.
     maschera(SIG_BLOCK, segnale);
     installa(segnale, gestoreFermata);
-    allinea(t.voluto);
+    allinea(t.voluto, t.attesa);
     errno = errnoSalvato;
 }
 
 constexpr int segnaliDiFermata[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Quelli che finiscono il programma, dove ci sono; i tempo reale si aggiungono in proteggi().
 constexpr int segnaliDiFine[] = {
-    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-    SIGXFSZ, SIGPIPE, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGSYS,    SIGTRAP,
+    SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGXFSZ, SIGPIPE, SIGABRT, SIGSYS,  SIGTRAP,
 #if defined(__linux__)
     SIGIO,   SIGPWR,  SIGSTKFLT,  // altrove SIGIO e' ignorato da se', e gli altri non ci sono
 #endif
@@ -272,6 +322,14 @@ void proteggi()
             sigaction(s, &vecchia, nullptr);
     }
     sigprocmask(SIG_SETMASK, &prima, nullptr);
+    for (std::size_t i = 0; i < sizeof segnaliDiGuasto / sizeof segnaliDiGuasto[0]; ++i) {
+        struct sigaction azione {};
+        azione.sa_sigaction = gestoreGuasto;
+        azione.sa_flags = SA_SIGINFO;
+        sigaction(segnaliDiGuasto[i], &azione, &t.primaDelGuasto[i]);
+        if (t.primaDelGuasto[i].sa_handler == SIG_IGN)
+            sigaction(segnaliDiGuasto[i], &t.primaDelGuasto[i], nullptr);
+    }
 }
 
 // Tiene fermi i segnali mentre lo stato cambia, cosi' i gestori lo vedono sempre intero;
@@ -291,23 +349,44 @@ struct SegnaliFermi {
 
 // ---- I comandi e il testo ----
 
-// Una volta, prima del primo cambiamento; i gestori, se c'e' un terminale da rimettere.
-void conosci()
+// Il terminale di un capo, lo stesso per ogni suo nome (/dev/tty compreso), o 0.
+dev_t terminaleDi(int capo)
 {
-    for (int capo = 0; capo < 3 && !t.conosciuto; ++capo) {
-        struct stat stato {};
-        if (isatty(capo) == 1 && fstat(capo, &stato) == 0)
-            t.capo[capo] = stato.st_rdev;
-    }
-    if (!t.conosciuto && (terminale(STDIN_FILENO) || terminale(STDOUT_FILENO)))
-        proteggi();
-    t.conosciuto = true;
+    if (isatty(capo) != 1)
+        return 0;
+#if defined(TIOCGDEV)
+    unsigned int numero = 0;
+    if (ioctl(capo, TIOCGDEV, &numero) == 0 && numero != 0)
+        return numero;
+#endif
+    struct stat stato {};
+    return fstat(capo, &stato) == 0 ? stato.st_rdev : 0;
 }
+
+// Una volta, prima di ogni comando: i terminali dei tre capi, e i gestori se c'e' un terminale
+// da rimettere.
+bool conosci()
+{
+    for (int capo = 0; capo < 3; ++capo)
+        t.capo[capo] = terminaleDi(capo);
+    struct stat uscita {};
+    struct stat errore {};
+    t.erroreInUscita = !terminale(STDERR_FILENO) && fstat(STDOUT_FILENO, &uscita) == 0 &&
+                       fstat(STDERR_FILENO, &errore) == 0 && uscita.st_dev == errore.st_dev &&
+                       uscita.st_ino == errore.st_ino;
+    t.genitore = getppid();
+    const pid_t sessione = getsid(0);
+    t.orfano = sessione == getpid() || getsid(t.genitore) != sessione;
+    if (terminale(STDIN_FILENO) || terminale(STDOUT_FILENO))
+        proteggi();
+    return true;
+}
+
+[[maybe_unused]] const bool conosciuto = conosci();
 
 // TERM, se dice un terminale noto (non vuoto, non "dumb") e lo standard output e' un terminale.
 const char* vestibile()
 {
-    conosci();
     const char* term = terminale(STDOUT_FILENO) ? std::getenv("TERM") : nullptr;
     return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0 ? term : nullptr;
 }
@@ -327,51 +406,49 @@ bool senzaPilaDeiTitoli(const char* term)
            std::strncmp(term, "rxvt", 4) == 0;
 }
 
-// La sequenza di un comando, pronta prima che il terminale la voglia; troppo lunga, non si mette.
+// La sequenza di un comando, pronta prima che il terminale la voglia: i testi dei comandi sono
+// costanti dei programmi, e ci stanno.
 template <std::size_t N, typename... Valori>
 void vuoi(char (&sequenza)[N], volatile std::sig_atomic_t& voluto, const char* formato, Valori... v)
 {
     const SegnaliFermi fermi;
-    const int lung = std::snprintf(sequenza, N, formato, v...);
-    voluto = lung > 0 && static_cast<std::size_t>(lung) < N ? 1 : 0;
+    std::snprintf(sequenza, N, formato, v...);
+    voluto = 1;
 }
 
 // Il codice SGR di una cifra di COLOR, nella numerazione della console di Windows (0 nero, 1 blu,
-// 2 verde, 3 azzurro, 4 rosso, 5 viola, 6 giallo, 7 bianco; da 8 a f le forme brillanti), o -1.
+// 2 verde, 3 azzurro, 4 rosso, 5 viola, 6 giallo, 7 bianco; da 8 a f le forme brillanti).
 int codiceSgr(char cifra, int base)
 {
-    constexpr char cifre[] = "0123456789abcdef0123456789ABCDEF";  // il posto, modulo 16
     constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    const char* trovata = cifra != '\0' ? std::strchr(cifre, cifra) : nullptr;
-    const auto colore = trovata != nullptr ? (trovata - cifre) % 16 : 0;
-    return trovata == nullptr ? -1 : base + (colore < 8 ? 0 : 60) + ansi[colore % 8];
+    const int colore = cifra <= '9' ? cifra - '0' : (cifra | 0x20) - 'a' + 10;
+    return base + (colore < 8 ? 0 : 60) + ansi[colore % 8];
 }
 
 // Il testo con la vestizione che manca, o in chiaro dove non si veste (un file, un altro lavoro
-// davanti). daRiscrivere: il programma aspetta una risposta, e dopo una fermata lo riscrive.
-void mostra(const char* testo, bool daRiscrivere)
+// davanti). A segnali fermi: passa solo SIGTTOU, che con tostop ferma il programma prima che
+// scriva; la scrittura riparte da sola alla ripresa.
+void mostra(const char* testo, const SegnaliFermi& fermi)
+{
+    if (allinea(t.voluto, testo))
+        return;
+    const bool ttou = fermi.fermi && sigismember(&fermi.prima, SIGTTOU) == 0;
+    if (ttou)
+        maschera(SIG_UNBLOCK, SIGTTOU);
+    const std::size_t lung = std::strlen(testo);
+    scriviTutto(testo, lung);
+    if (ttou)
+        maschera(SIG_BLOCK, SIGTTOU);
+    avanza(testo, lung);
+}
+
+// La domanda o l'invito, che aspetta: dopo una fermata si riscrive.
+void mostraInAttesa(const char* testo)
 {
     std::fflush(stdout);
     const SegnaliFermi fermi;
-    t.voluto.testo = testo;
-    allinea(t.voluto);
-    if (t.messo.testo != testo) {
-        // Passa solo SIGTTOU: con tostop ferma il programma prima che scriva, e la scrittura
-        // riparte da sola alla ripresa. Le altre fermate aspettano che il testo sia segnato.
-        const bool ttou = t.protetto && sigismember(&fermi.prima, SIGTTOU) == 0;
-        t.inChiaro = 1;
-        if (ttou)
-            maschera(SIG_UNBLOCK, SIGTTOU);
-        const std::size_t lung = std::strlen(testo);
-        scriviTutto(testo, lung);
-        if (ttou)
-            maschera(SIG_BLOCK, SIGTTOU);
-        avanza(testo, lung);
-        t.inChiaro = 0;
-    }
-    t.messo.testo = daRiscrivere ? testo : nullptr;
-    if (!daRiscrivere)
-        t.voluto.testo = nullptr;
+    mostra(testo, fermi);
+    t.attesa = testo;
 }
 
 // Il testo riga per riga. Sul terminale dello standard output, mentre la finestra e' tinta,
@@ -410,22 +487,44 @@ void stampaSu(int capo, const char* formato, std::va_list argomenti)
         scriviRighe(flusso, testo, std::min(static_cast<std::size_t>(lung), sizeof testo - 1));
 }
 
-// La riga della risposta finisce con un a capo che il terminale dell'ingresso ha mostrato:
-// l'ultimo byte che il terminale ha dato allo stdio e' un a capo, e l'eco e' accesa.
-bool rigaChiusaDallEco()
+// L'ultimo byte della riga della risposta e' un a capo. Quello che il terminale ha dato allo
+// stdio, se la riga ci sta; se no il resto e' ancora nel terminale, che lo da' fino all'a capo.
+bool rigaFinitaDaUnACapo(bool canonico)
 {
 #if defined(__GLIBC__)
     const char* fine = stdin->_IO_read_end;
-    const bool aCapoUltimo = fine > stdin->_IO_read_base && fine[-1] == '\n';
+    bool finita = fine > stdin->_IO_read_base && fine[-1] == '\n';
+    bool piena = fine == stdin->_IO_buf_end;
 #elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
     const unsigned char* fine = stdin->_p + stdin->_r;
-    const bool aCapoUltimo = fine > stdin->_bf._base && fine[-1] == '\n';
+    bool finita = fine > stdin->_bf._base && fine[-1] == '\n';
+    bool piena = fine == stdin->_bf._base + stdin->_bf._size;
 #else
-    const bool aCapoUltimo = std::feof(stdin) == 0;  // la libreria non lo dice: l'Invio, di solito
+    bool finita = std::feof(stdin) == 0;  // la libreria non lo dice: l'Invio, di solito
+    bool piena = false;
 #endif
+    // Il resto di una riga lunga si leggerebbe comunque per scartarlo, all'inizio della pausa.
+    char resto[4096];
+    int pronti = 0;
+    while (canonico && piena && !finita && ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0) {
+        const ssize_t letti = read(STDIN_FILENO, resto, sizeof resto);
+        if (letti <= 0)
+            break;
+        finita = resto[letti - 1] == '\n';
+        piena = static_cast<std::size_t>(letti) == sizeof resto;
+    }
+    return finita;
+}
+
+// La riga della risposta finisce con un a capo che il terminale dell'ingresso ha mostrato.
+bool rigaChiusaDallEco()
+{
     termios modi{};
-    return aCapoUltimo && tcgetattr(STDIN_FILENO, &modi) == 0 &&
-           ((modi.c_lflag & ECHO) != 0 || (modi.c_lflag & (ECHONL | ICANON)) == (ECHONL | ICANON));
+    if (tcgetattr(STDIN_FILENO, &modi) != 0)
+        return false;
+    const bool canonico = (modi.c_lflag & ICANON) != 0;
+    const bool eco = (modi.c_lflag & ECHO) != 0 || (canonico && (modi.c_lflag & ECHONL) != 0);
+    return eco && rigaFinitaDaUnACapo(canonico);
 }
 
 // Il tasto, letto con i segnali fermi: passano solo nell'attesa, cosi' una fermata dopo la
@@ -459,7 +558,7 @@ bool aspettaTasto()
     }
     // Il tasto e' letto: l'invito non si riscrive piu'.
     t.voluto.modi = 0;
-    t.voluto.testo = nullptr;
+    t.attesa = nullptr;
     allinea(t.voluto);
     return true;
 }
@@ -469,28 +568,19 @@ bool aspettaTasto()
 void impostaTitolo(const char* comando)
 {
     const char* term = vestibile();
-    if (term != nullptr && std::strncmp(comando, "TITLE ", 6) == 0 && !senzaPilaDeiTitoli(term))
+    if (term != nullptr && !senzaPilaDeiTitoli(term))
         vuoi(t.titolo, t.voluto.titolo, "\033]2;%s\a", comando + 6);
 }
 
 void impostaColori(const char* comando)
 {
-    if (vestibile() == nullptr || std::strncmp(comando, "COLOR ", 6) != 0)
-        return;
-    const int sfondo = codiceSgr(comando[6], 40);
-    const int testo = sfondo >= 0 ? codiceSgr(comando[7], 30) : -1;
     const char* noColor = std::getenv("NO_COLOR");
-    // Come l'interprete: due cifre, e testo e sfondo diversi.
-    if (testo >= 0 && comando[8] == '\0' && sfondo - 10 != testo &&
-        (noColor == nullptr || noColor[0] == '\0'))
-        vuoi(t.colori, t.voluto.colori, "\033[%d;%dm", sfondo, testo);
+    if (vestibile() != nullptr && (noColor == nullptr || noColor[0] == '\0'))
+        vuoi(t.colori, t.voluto.colori, "\033[%d;%dm", codiceSgr(comando[6], 40),
+             codiceSgr(comando[7], 30));
 }
 
-void scriviDomanda(const char* domanda)
-{
-    conosci();
-    mostra(domanda, true);
-}
+void scriviDomanda(const char* domanda) { mostraInAttesa(domanda); }
 
 // Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, l'ingresso su un altro
 // terminale), la chiude il programma: dopo un numero lo schermo e' come dopo Invio. Senza
@@ -498,12 +588,14 @@ void scriviDomanda(const char* domanda)
 void rispostaLetta()
 {
     const int errnoLettura = errno;
-    t.voluto.testo = t.messo.testo = nullptr;
+    t.attesa = nullptr;
     if (terminale(STDIN_FILENO)) {
         const bool chiusa = rigaChiusaDallEco();
-        if (terminale(STDOUT_FILENO) && !(stesso(STDIN_FILENO, STDOUT_FILENO) && chiusa))
-            std::fputc('\n', stdout);
-        t.colonna = 0;
+        if (terminale(STDOUT_FILENO)) {
+            if (!(stesso(STDIN_FILENO, STDOUT_FILENO) && chiusa))
+                std::fputc('\n', stdout);
+            t.colonna = 0;
+        }
         t.erroreAperto =
             !chiusa && stesso(STDIN_FILENO, STDERR_FILENO) && !stesso(STDERR_FILENO, STDOUT_FILENO);
     }
@@ -513,7 +605,6 @@ void rispostaLetta()
 // Variadiche come printf: il compilatore controlla il formato con gli argomenti.
 void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 {
-    conosci();
     std::va_list argomenti;
     va_start(argomenti, formato);
     stampaSu(STDOUT_FILENO, formato, argomenti);
@@ -522,11 +613,10 @@ void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 
 void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 {
-    conosci();
-    // Un messaggio comincia a inizio riga.
+    // Un messaggio comincia a inizio riga, anche nel file o nella pipe che ha lo standard output.
     if (std::exchange(t.erroreAperto, false)) {
         std::fputc('\n', stderr);
-    } else if (stesso(STDERR_FILENO, STDOUT_FILENO) && t.colonna != 0) {
+    } else if ((stesso(STDERR_FILENO, STDOUT_FILENO) || t.erroreInUscita) && t.colonna != 0) {
         std::fflush(stdout);
         scriviRighe(stderr, aCapo, 1);
     }
@@ -538,12 +628,21 @@ void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 
 bool pausa()
 {
-    mostra(invito, true);
-    conosci();
+    // Un terminale che non ha dato la risposta non dara' il tasto: niente invito.
+    if (terminale(STDIN_FILENO) && std::ferror(stdin) != 0) {
+        errno = EIO;
+        return false;
+    }
+    mostraInAttesa(invito);
     const bool letto = !terminale(STDIN_FILENO) || aspettaTasto();
     const int errnoTasto = errno;
-    t.voluto.colori = 0;  // prima dell'ultimo a capo; sotto, lo schermo torna del terminale
-    mostra(aCapo, false);
+    std::fflush(stdout);
+    {
+        const SegnaliFermi fermi;
+        t.attesa = nullptr;
+        t.voluto.colori = 0;  // prima dell'ultimo a capo; sotto, lo schermo torna del terminale
+        mostra(aCapo, fermi);
+    }
     errno = errnoTasto;
     return letto;
 }
@@ -552,7 +651,7 @@ int ripristinaConsole()
 {
     const SegnaliFermi fermi;
     t.voluto.titolo = t.voluto.colori = t.voluto.modi = 0;
-    t.voluto.testo = nullptr;
+    t.attesa = nullptr;
     allinea(t.voluto);
     return t.scritturaFallita;
 }

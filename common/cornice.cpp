@@ -7,23 +7,16 @@
 
 #include "console.h"
 
-Lettura chiediIntero(const char* domanda, std::int32_t& stipendio)
-{
-    scriviDomanda(domanda);
-    const Lettura esito = leggiIntero(stdin, stipendio);
-    rispostaLetta();
-    return esito;
-}
-
-Lettura chiediDecimale(const char* domanda, double& stipendio)
-{
-    scriviDomanda(domanda);
-    const Lettura esito = leggiDecimale(stdin, stipendio);
-    rispostaLetta();
-    return esito;
-}
-
 namespace {
+
+template <typename Valore>
+Lettura chiedi(const char* domanda, Lettura (*leggi)(std::FILE*, Valore&), Valore& stipendio)
+{
+    scriviDomanda(domanda);
+    const Lettura esito = leggi(stdin, stipendio);
+    rispostaLetta();
+    return esito;
+}
 
 constexpr char nonLeggibile[] = "errore di lettura: ";
 
@@ -38,14 +31,29 @@ const char* perche(int motivo)
     return std::strerror(motivo);
 }
 
-int spiega(const char* programma, const char* motivo, const char* dettaglio, int stato)
+void scriviMessaggio(const char* programma, const char* motivo, const char* dettaglio)
 {
     std::fflush(stdout);
     stampaErrore("%s: %s%s\n", programma, motivo, dettaglio);
+}
+
+int spiega(const char* programma, const char* motivo, const char* dettaglio, int stato)
+{
+    scriviMessaggio(programma, motivo, dettaglio);
     return concludi(programma, stato);
 }
 
 }  // namespace
+
+Lettura chiediIntero(const char* domanda, std::int32_t& stipendio)
+{
+    return chiedi(domanda, leggiIntero, stipendio);
+}
+
+Lettura chiediDecimale(const char* domanda, double& stipendio)
+{
+    return chiedi(domanda, leggiDecimale, stipendio);
+}
 
 int rifiuta(const char* programma, const char* motivo)
 {
@@ -61,10 +69,9 @@ int concludi(const char* programma, int stato)
 {
     if (pausa())
         return termina(programma, stato);
-    // Il tasto non si e' potuto leggere: il perche', e nessun'altra pausa.
-    const int motivo = errno;
-    std::fflush(stdout);
-    stampaErrore("%s: %s%s\n", programma, nonLeggibile, perche(motivo));
+    // Il tasto non si e' potuto leggere: il perche', se l'errore di lettura non e' gia' detto.
+    if (stato != uscitaErrore)
+        scriviMessaggio(programma, nonLeggibile, perche(errno));
     return termina(programma, uscitaErrore);
 }
 

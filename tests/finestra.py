@@ -384,7 +384,8 @@ FINE_VESTITA = "fine vestita"  # as FINE, and the program's rows above the promp
 FINITO_IN_CHIARO = "finito in chiaro"  # a background job done without one sequence
 RIFIUTO_SOTTO = "rifiuto sotto"  # the refusal on the row under the typed answer
 INVITO_SOTTO = "invito sotto"    # the invitation on the row under the question
-NON_LETTO = "non letto"  # as FINITO_IN_CHIARO, with the read error told and exit status 2
+NON_LETTO = "non letto"  # a background job done without one sequence nor the invitation, the read
+                         # error told once, exit status 2
 TASTO_NON_LETTO = "tasto non letto"  # the job ends, the read error told, exit status 2
 FILE_SENZA_A_CAPO = "file senza a capo"  # the file holds the question, the invitation, one break
 
@@ -574,11 +575,11 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
             self.shell.aspetta_prompt(len(self.shell.letto))
 
     def lettura_fallita(self, programma, dopo):
-        """The read error told, and exit status 2. From the background, the shell's prompt can
-        come in before the message's line break."""
+        """The read error told once, and exit status 2. From the background, the shell's prompt
+        can come in before the message's line break."""
         scritto = self.shell.letto[dopo:]
-        self.assertIn(f"tagli-{programma['nome']}: errore di lettura: "
-                      "Input/output error".encode(), scritto)
+        self.assertEqual(scritto.count(f"tagli-{programma['nome']}: errore di lettura: "
+                                       "Input/output error".encode()), 1, scritto)
         self.assertRegex(scritto, rb"Exit 2|Done\(2\)")
 
     def atteso_finito_in_chiaro(self, programma, dopo):
@@ -588,7 +589,10 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.titolo_e_modi_della_shell()
 
     def atteso_non_letto(self, programma, dopo):
-        self.atteso_finito_in_chiaro(programma, dopo)
+        self.finito_dietro(dopo)
+        self.assertNotIn(INVITO.encode(), self.shell.letto[dopo:])
+        self.assertNotIn(b"\x1b", self.del_programma())
+        self.titolo_e_modi_della_shell()
         self.lettura_fallita(programma, dopo)
 
     def atteso_tasto_non_letto(self, programma, dopo):
