@@ -534,9 +534,9 @@ bool aspettaTasto()
     SegnaliFermi fermi;
     t.voluto.modi = 1;
     allinea(t.voluto);  // in secondo piano, alla ripresa in primo piano
+    ssize_t letti = -1;
     for (;;) {
         unsigned char tasto = 0;
-        ssize_t letti = -1;
         const bool davanti = inPrimoPiano(STDIN_FILENO);
         fd_set pronti;
         FD_ZERO(&pronti);
@@ -551,16 +551,16 @@ bool aspettaTasto()
         }
         // Zero: il terminale se n'e' andato, e non c'e' piu' tasto da aspettare. EIO davanti:
         // messo dietro tra l'attesa e la lettura.
-        if (letti >= 0)
+        if (letti >= 0 || (errno != EINTR && !(errno == EIO && davanti && !inPrimoPiano(STDIN_FILENO))))
             break;
-        if (errno != EINTR && !(errno == EIO && davanti && !inPrimoPiano(STDIN_FILENO)))
-            return false;
     }
-    // Il tasto e' letto: l'invito non si riscrive piu'.
+    // Il tasto e' letto, o non lo sara' mai: l'invito non si riscrive piu'.
+    const int errnoTasto = errno;
     t.voluto.modi = 0;
     t.attesa = nullptr;
     allinea(t.voluto);
-    return true;
+    errno = errnoTasto;
+    return letti >= 0;
 }
 
 }  // namespace
@@ -639,7 +639,6 @@ bool pausa()
     std::fflush(stdout);
     {
         const SegnaliFermi fermi;
-        t.attesa = nullptr;
         t.voluto.colori = 0;  // prima dell'ultimo a capo; sotto, lo schermo torna del terminale
         mostra(aCapo, fermi);
     }

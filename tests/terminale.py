@@ -74,7 +74,7 @@ class Sessione(LatoMaster):
     """One run of a program on a new pseudo-terminal, under a minimal job-control shell."""
 
     def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
-                 file_ingresso=None, file_errore=None):
+                 file_ingresso=None, file_errore=None, capo_sessione=False):
         master, self.slave = os.openpty()
         super().__init__(master)
         self.modi_iniziali = termios.tcgetattr(self.slave)
@@ -86,7 +86,7 @@ class Sessione(LatoMaster):
         shell = os.fork()
         if shell == 0:
             self._shell(percorso, ambiente, scrittura, lettura, file_uscita, ignorati,
-                        file_ingresso, file_errore)
+                        file_ingresso, file_errore, capo_sessione)
         os.close(scrittura)
         self.shell = shell
         self.stati = os.fdopen(lettura, "rb", buffering=0)
@@ -96,20 +96,27 @@ class Sessione(LatoMaster):
         self.pid = int(riga.split()[1])
 
     def _shell(self, percorso, ambiente, scrittura, lettura, file_uscita, ignorati,
-               file_ingresso, file_errore):
+               file_ingresso, file_errore, capo_sessione):
         # Child process: becomes a session leader with the terminal, starts the job, reports.
+        # capo_sessione: the job leads a session of its own on the terminal, as in a window a
+        # desktop opens; its group is orphaned, and no one can continue it.
         try:
             os.close(self.master)
             os.close(lettura)
             os.setsid()
-            fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
+            if not capo_sessione:
+                fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
             signal.signal(signal.SIGTTOU, signal.SIG_IGN)
             # The terminal's hangup goes to the session leader: this shell stays to report.
             signal.signal(signal.SIGHUP, signal.SIG_IGN)
             figlio = os.fork()
             if figlio == 0:
-                os.setpgid(0, 0)
-                os.tcsetpgrp(self.slave, os.getpid())
+                if capo_sessione:
+                    os.setsid()
+                    fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
+                else:
+                    os.setpgid(0, 0)
+                    os.tcsetpgrp(self.slave, os.getpid())
                 # As a shell starts a job: Python's own ignored signals back to their default.
                 for segnale in (signal.SIGTTOU, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ):
                     signal.signal(segnale, signal.SIG_DFL)
@@ -135,11 +142,12 @@ class Sessione(LatoMaster):
                 os.close(self.slave)
                 os.close(scrittura)
                 os.execve(percorso, [percorso], ambiente)
-            try:
-                os.setpgid(figlio, figlio)
-            except OSError:
-                pass  # the job did it first
-            os.tcsetpgrp(self.slave, figlio)
+            if not capo_sessione:
+                try:
+                    os.setpgid(figlio, figlio)
+                except OSError:
+                    pass  # the job did it first
+                os.tcsetpgrp(self.slave, figlio)
 
             def in_secondo_piano(*_):  # as bg does: the terminal back to the shell
                 os.tcsetpgrp(self.slave, os.getpgrp())
@@ -238,9 +246,9 @@ def leggi_file(percorso):
 
 class ProvaTerminale(unittest.TestCase):
     def sessione(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
-                 file_ingresso=None, file_errore=None):
+                 file_ingresso=None, file_errore=None, capo_sessione=False):
         sessione = Sessione(programma, ambiente_extra, file_uscita, ignorati, file_ingresso,
-                            file_errore)
+                            file_errore, capo_sessione)
         self.addCleanup(sessione.chiudi)
         return sessione
 
@@ -375,6 +383,176 @@ class ProvaTerminale(unittest.TestCase):
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
         self.controlla_ripristino(sessione, dopo)
+
+    @tabella
+    def test_fermata_che_non_ferma(self):
+        # Leading a session of its own, as in a window the desktop opens, the program cannot be
+        # continued, and the kernel drops its stops: they change nothing on the screen, and the
+        # program goes on reading.
+        casi = [
+            # name, where, how
+            ("ctrl-z alla domanda", "domanda", b"\x1a"),
+            ("ctrl-z alla pausa", "pausa", b"\x1a"),
+            ("sigtstp alla pausa", "pausa", signal.SIGTSTP),
+            ("sigttin alla domanda", "domanda", signal.SIGTTIN),
+            ("sigttou alla pausa", "pausa", signal.SIGTTOU),
+        ]
+        for (nome, dove, come), programma in della_parte(
+                itertools.product(casi, (INTERO, DECIMALI))):
+            with self.subTest(nome, programma=programma["nome"]):
+                sessione = self.sessione(programma, capo_sessione=True)
+                dopo = sessione.aspetta(programma["domanda"])
+                if dove == "pausa":
+                    sessione.scrivi(programma["risposta"] + b"\r")
+                    dopo = sessione.in_pausa()
+                for _ in range(2):
+                    if isinstance(come, bytes):
+                        sessione.scrivi(come)
+                    else:
+                        os.kill(sessione.pid, come)
+                self.assertTrue(sessione.nessuno_stato(0.3), "the program stopped or ended")
+                if dove == "domanda":
+                    sessione.scrivi(programma["risposta"] + b"\r")
+                    dopo = sessione.in_pausa()
+                sessione.scrivi(b"x")
+                self.assertEqual(sessione.stato(), "fine 0")
+                scritto = sessione.leggi_tutto()
+                for testo in (programma["domanda"], INVITO, SALVA_TITOLO, RIPRENDI_TITOLO):
+                    self.assertEqual(scritto.count(testo), 1, (testo, scritto))
+                self.controlla_ripristino(sessione, dopo)
+
+    def test_dev_tty_e_lo_stesso_terminale(self):
+        # /dev/tty is the terminal the program is on: written there, every byte is as when
+        # written to the terminal by the name the shell handed.
+        with tempfile.TemporaryDirectory() as cartella:
+            abc = os.path.join(cartella, "abc")
+            with open(abc, "wb") as f:
+                f.write(b"abc\n")
+            for nome, opzioni, battuto in (
+                    ("standard output", {"file_uscita": "/dev/tty"}, INTERO["risposta"] + b"\r"),
+                    ("standard error, a refused answer from a file",
+                     {"file_errore": "/dev/tty", "file_ingresso": abc}, b"")):
+                with self.subTest(nome):
+                    scritti = []
+                    for dove in (opzioni, {k: v for k, v in opzioni.items() if v != "/dev/tty"}):
+                        sessione = self.sessione(INTERO, **dove)
+                        sessione.scrivi(battuto)
+                        if battuto:
+                            sessione.in_pausa()
+                            sessione.scrivi(b"x")
+                        self.assertEqual(sessione.stato(), "fine 0" if battuto else "fine 1")
+                        scritti.append(sessione.leggi_tutto())
+                    self.assertEqual(scritti[0], scritti[1])
+                    if not battuto:
+                        self.assertIn(PULISCI_RIGA + b"\r\ntagli-intero: serve un numero", scritti[0])
+
+    @tabella
+    def test_riga_della_risposta(self):
+        # Between the question and the tables, the answer's line ended once (by the terminal's
+        # echo or by the program), then the empty line: whatever the modes and the answer's length.
+        lunga = b"388" + b"a" * 1097  # more than the C library's 1024 bytes of a terminal read
+        casi = [
+            # name, stty before the start (lflag bits off, on), typed, expected after the question
+            ("eco", (0, 0), b"388\r", b"388\r\n"),
+            ("-echo", (termios.ECHO, 0), b"388\r", b"\r\n"),
+            ("-echo echonl", (termios.ECHO, termios.ECHONL), b"388\r", b"\r\n"),
+            ("1100 caratteri", (0, 0), lunga + b"\r", lunga + b"\r\n"),
+        ]
+        for nome, (spenti, accesi), battuto, atteso in della_parte(casi):
+            with self.subTest(nome):
+                sessione = self.sessione(INTERO)
+                modi = sessione.modi()
+                modi[3] = (modi[3] & ~spenti) | accesi
+                termios.tcsetattr(sessione.slave, termios.TCSANOW, modi)
+                dopo = sessione.aspetta(INTERO["domanda"])
+                sessione.scrivi(battuto)
+                sessione.in_pausa()
+                sessione.scrivi(b"x")
+                self.assertEqual(sessione.stato(), "fine 0")
+                self.assertEqual(sessione.letto[dopo:sessione.letto.index(INTERO["intestazione"])],
+                                 PULISCI_RIGA + atteso + PULISCI_RIGA + b"\r\n")
+
+    def test_ingresso_da_un_altro_terminale(self):
+        # The answer typed on another terminal: its line ended on standard output's, then the
+        # empty line.
+        altro_master, altro = os.openpty()
+        self.addCleanup(os.close, altro_master)
+        self.addCleanup(os.close, altro)
+        sessione = self.sessione(INTERO, file_ingresso=os.ttyname(altro))
+        dopo = sessione.aspetta(INTERO["domanda"])
+        os.write(altro_master, b"388\r")
+        fine = sessione.aspetta(INTERO["intestazione"], dopo)
+        self.assertEqual(sessione.letto[dopo:fine], PULISCI_RIGA + b"\r\n" + PULISCI_RIGA + b"\r\n"
+                         + INTERO["intestazione"])
+
+    def test_rifiuto_battuto_con_l_uscita_in_un_file(self):
+        # The echo of the answer has ended its line: the refusal comes right under it.
+        with tempfile.TemporaryDirectory() as cartella:
+            sessione = self.sessione(INTERO, file_uscita=os.path.join(cartella, "uscita"))
+            sessione.scrivi(b"abc\r")
+            sessione.tasto_atteso()
+            sessione.scrivi(b"x")
+            self.assertEqual(sessione.stato(), "fine 1")
+            self.assertEqual(sessione.leggi_tutto(), b"abc\r\ntagli-intero: serve un numero intero "
+                             b"di euro, da -2147483648 a 2147483647\r\n")
+
+    def test_riaggancio_alla_pausa_con_l_errore_in_un_file(self):
+        # The terminal hangs up: what could not be written is told once, and nothing else.
+        with tempfile.TemporaryDirectory() as cartella:
+            errore = os.path.join(cartella, "errore")
+            sessione = self.sessione(DECIMALI, file_errore=errore)
+            sessione.aspetta(DECIMALI["domanda"])
+            sessione.scrivi(DECIMALI["risposta"] + b"\r")
+            sessione.in_pausa()
+            sessione.riaggancia()
+            self.assertEqual(sessione.stato(attesa=2.0), "fine 2")
+            self.assertEqual(leggi_file(errore),
+                             b"tagli-decimali: errore di scrittura: Input/output error\n")
+
+    def test_fermata_e_sigterm_a_uscita_trattenuta(self):
+        # Ctrl-S holds the output while a stop is being taken; a SIGTERM then waits for the stop's
+        # handler to finish: continued, the program ends with the terminal put back.
+        sessione = self.sessione(INTERO)
+        dopo = sessione.aspetta(INTERO["domanda"])
+        sessione.scrivi(b"\x13")
+        time.sleep(0.1)
+        os.kill(sessione.pid, signal.SIGTSTP)
+        time.sleep(0.1)
+        os.kill(sessione.pid, signal.SIGTERM)
+        time.sleep(0.1)
+        sessione.scrivi(b"\x11")
+        self.assertEqual(sessione.stato(), "fermo")
+        os.kill(sessione.pid, signal.SIGCONT)
+        self.assertEqual(self.fine(sessione), f"fine {-signal.SIGTERM}")
+        self.controlla_ripristino(sessione, dopo)
+        self.assertTrue(sessione.letto.endswith(RIPRISTINO), sessione.letto)
+
+    def test_fermata_subito_dopo_il_tasto(self):
+        # A stop that comes once the key is read: the invitation is not written again, and the
+        # program ends without another key.
+        for volta in range(30):
+            with self.subTest(volta=volta):
+                sessione, dopo = self.alla_pausa(INTERO)
+                sessione.scrivi(b"x")
+                # The stop right as the program reads the key: the terminal has taken the key in,
+                # and then has no byte left, or the program has put its modes back.
+                limite, arrivato = time.monotonic() + ATTESA, False
+                while True:
+                    pronti = struct.unpack("i", fcntl.ioctl(sessione.slave, termios.FIONREAD,
+                                                            b"\0\0\0\0"))[0]
+                    arrivato = arrivato or pronti > 0
+                    if (arrivato and not pronti) or sessione.modi()[3] & termios.ICANON:
+                        break
+                    self.assertLess(time.monotonic(), limite, "the key was not read")
+                try:
+                    os.kill(sessione.pid, signal.SIGTSTP)
+                except ProcessLookupError:
+                    pass
+                while (stato := sessione.stato()) != "fine 0":
+                    self.assertIn(stato, ("fermo", "ripreso"))
+                    if stato == "fermo":
+                        os.kill(sessione.pid, signal.SIGCONT)
+                self.assertEqual(sessione.leggi_tutto().count(INVITO), 1, sessione.letto)
 
     def test_output_in_un_file(self):
         # The answer and the key come from the terminal; the file gets plain text only,
