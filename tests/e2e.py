@@ -58,7 +58,8 @@ class Caso(NamedTuple):
     uscita: Optional[str]    # between the question and the invitation; None: not looked at
     stato: int = 0
     errore: Optional[str] = None
-    scarico: str = "file"    # where standard output goes: file, chiuso (closed), pieno (/dev/full)
+    scarico: str = "file"    # where standard output goes: file, chiuso (closed), pieno (/dev/full),
+                             # log (a file standard error shares), pipe (one pipe for both)
     sorgente: str = "file"   # where standard input comes from: file, or cartella (a directory)
     memoria: int = 0         # when set, the address space allowed, in bytes
 
@@ -674,6 +675,10 @@ SUDDIVISIONE TAGLI EURO PARTE DECIMALE
          "", stato=1, errore=FUORI_DECIMALE),
     Caso('non un numero', DECIMALI, 'nan\n',
          "", stato=1, errore=NON_DECIMALE),
+    # Cut short in capitals: not a number, not an infinity out of range.
+    Caso('INFIN', DECIMALI, 'INFIN\n', "", stato=1, errore=NON_DECIMALE),
+    Caso('INFINIT', DECIMALI, 'INFINIT\n', "", stato=1, errore=NON_DECIMALE),
+    Caso('INF', DECIMALI, 'INF\n', "", stato=1, errore=FUORI_DECIMALE),
     Caso('dieci milioni', DECIMALI, '10000000\n',
          "", stato=1, errore=FUORI_DECIMALE),
     Caso('meno un milione', DECIMALI, '-1000000\n',
@@ -695,6 +700,11 @@ SUDDIVISIONE TAGLI EURO PARTE DECIMALE
          scarico="chiuso"),
     Caso('disco pieno', DECIMALI, '12.34\n', None, stato=2, errore=NON_SCRITTO[DECIMALI, "pieno"],
          scarico="pieno"),
+    # Both outputs in one log: the refusal starts a line of its own there too.
+    Caso('rifiuto nel log', INTERO, 'abc\n', "\n" + NON_INTERO, stato=1, scarico="log"),
+    Caso('rifiuto nella pipe', INTERO, 'abc\n', "\n" + NON_INTERO, stato=1, scarico="pipe"),
+    Caso('rifiuto nel log', DECIMALI, '1e9\n', "\n" + FUORI_DECIMALE, stato=1, scarico="log"),
+    Caso('rifiuto nella pipe', DECIMALI, 'x\n', "\n" + NON_DECIMALE, stato=1, scarico="pipe"),
     # Input that cannot be read is told apart from an empty one.
     Caso('ingresso una cartella', INTERO, '', "", stato=2, errore=NON_LETTO[INTERO],
          sorgente="cartella"),
@@ -785,14 +795,22 @@ def esegui(caso, comando, cartella, limite_memoria):
     ingresso = os.open(cartella if caso.sorgente == "cartella" else percorso_ingresso, os.O_RDONLY)
     try:
         with open(destinazione, "wb") as uscita, open(percorso_errore, "wb") as errore:
-            stato = subprocess.run(comando, stdin=ingresso, stdout=uscita, stderr=errore,
-                                   env=ambiente, preexec_fn=preparazione, timeout=60).returncode
+            if caso.scarico == "pipe":
+                esito = subprocess.run(comando, stdin=ingresso, stdout=subprocess.PIPE,
+                                       stderr=subprocess.STDOUT, env=ambiente,
+                                       preexec_fn=preparazione, timeout=60)
+                uscita.write(esito.stdout)
+            else:
+                esito = subprocess.run(comando, stdin=ingresso, stdout=uscita,
+                                       stderr=uscita if caso.scarico == "log" else errore,
+                                       env=ambiente, preexec_fn=preparazione, timeout=60)
+            stato = esito.returncode
     finally:
         os.close(ingresso)
     with open(percorso_errore, "rb") as f:
         testo_errore = f.read().decode(errors="replace")
     testo_uscita = None
-    if caso.scarico == "file":
+    if caso.scarico in ("file", "log", "pipe"):
         with open(percorso_uscita, "rb") as f:
             testo_uscita = f.read().decode(errors="replace")
     return testo_uscita, testo_errore, stato
@@ -865,7 +883,8 @@ def riproduzione(caso, comando, limite_memoria):
                              f"{caso.programma}-{caso.nome.replace(' ', '-')}.in")
     with open(nome_file, "wb") as f:
         f.write(caso.ingresso.encode())
-    redirezione = {"file": "| od -c", "chiuso": ">&-", "pieno": ">/dev/full"}[caso.scarico]
+    redirezione = {"file": "| od -c", "chiuso": ">&-", "pieno": ">/dev/full",
+                   "log": "> log 2>&1; od -c log", "pipe": "2>&1 | od -c"}[caso.scarico]
     if caso.sorgente == "cartella":
         nome_file = "/"
     riga = (f"{shlex.join(comando)} < {shlex.quote(os.path.abspath(nome_file))} "
@@ -893,8 +912,10 @@ def main():
     for caso in CASI:
         if opzioni.caso and caso.nome != opzioni.caso:
             continue
-        if opzioni.windows and caso.sorgente != "file":
-            continue  # a directory as standard input is a POSIX situation
+        if opzioni.windows and (caso.sorgente != "file" or caso.scarico in ("log", "pipe")):
+            # A directory as standard input is a POSIX situation; so is a refusal started on a
+            # line of its own in a log, which the terminal stand-in does.
+            continue
         comando = shlex.split(opzioni.lanciatore) + [programmi[caso.programma]]
         eseguiti += 1
         problemi = controlla(caso, comando, opzioni.windows, not opzioni.senza_limite_memoria)

@@ -147,4 +147,8 @@ inline constexpr AttesoLibreria attesiLibreria[] = {
     {"forma129_m_5em1", true, -0x1.999999999999ap-5},
     {"forma130_1e1a", true, 0x1.4p+3},
     {"forma131_0x_08p8", true, 0x1p+3},
+    {"forma132_INFIN", false, 0},
+    {"forma133_INFINIT", false, 0},
+    {"forma134_InFiNiTy", true, infinitoLibreria},
+    {"forma135_NAN", false, 0},
 };

@@ -322,7 +322,9 @@ std::vector<CasoLibreria> casiLibreria()
           "nan", "0x", "0xg", "0x.", "-0x.", "0x.p1", "0X..5", "+0x.g", "1e", "1e+", "1e-x", "0x1p",
           "0x1p-", ".e1", "-.5e-1",
           // The exponent takes decimal digits only; zeros after a hexadecimal point count.
-          "1e1a", "0x.08p8"}) {
+          "1e1a", "0x.08p8",
+          // Cut short in capitals: the comparison ignores case in every letter, not only the first.
+          "INFIN", "INFINIT", "InFiNiTy", "NAN"}) {
         aggiungi("forma" + std::to_string(casi.size()) + "_" + testo, testo);
     }
     return casi;
