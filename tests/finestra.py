@@ -378,6 +378,7 @@ PAUSA_SENZA_TITOLO = "pausa senza titolo"  # as PAUSA, and the shell's title lef
 SENZA_COLORI = "senza colori"  # the question, the title, and not one cell coloured
 FERMO = "fermo"          # the shell reports the job stopped; its rows clean, its modes, its title
 IN_CHIARO = "in chiaro"  # stopped in the background without one sequence of the program's
+NIENTE = "niente"        # stopped in the background before writing a byte
 VA = "va"                # still waiting for the key: not stopped
 FINE = "fine"            # the shell's prompt again: its rows clean, its modes, its title
 FINE_VESTITA = "fine vestita"  # as FINE, and the program's rows above the prompt were dressed
@@ -405,7 +406,7 @@ LAVORI = [
      [(None, IN_CHIARO), (b"bg\r", IN_CHIARO), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA),
       (b"x", FINE)]),
     ("stty tostop, &, fg", ["stty tostop"], "{p} &",
-     [(None, IN_CHIARO), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA), (b"x", FINE)]),
+     [(None, NIENTE), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA), (b"x", FINE)]),
     ("echo | programma &", [], "echo {r} | {p} &", [(None, FINITO_IN_CHIARO)]),
     ("echo | programma", [], "echo {r} | {p}", [(None, FINE_VESTITA)]),
     # Behind, and the terminal may not stop it: reading it gets an error, and nothing of the
@@ -551,6 +552,10 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.assertNotIn(b"\x1b", self.del_programma())
         self.tutta_pulita()
         self.titolo_e_modi_della_shell()
+
+    def atteso_niente(self, programma, dopo):
+        self.atteso_in_chiaro(programma, dopo)
+        self.assertNotIn(programma["domanda"].encode(), self.del_programma())
 
     def atteso_va(self, programma, dopo):
         self.shell.leggi_tutto(0.5)

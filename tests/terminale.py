@@ -737,6 +737,9 @@ class ProvaTerminale(unittest.TestCase):
         sessione.aspetta(INTERO["domanda"])
         sessione.scrivi(b"5\r")
         sessione.in_pausa()
+        # A read of the terminal waits for one byte, as another reader of it would find it.
+        caratteri = sessione.modi()[6]
+        self.assertEqual((caratteri[termios.VMIN], caratteri[termios.VTIME]), (1, 0))
         self.assertTrue(sessione.nessuno_stato(0.3), "the pause ended without a key")
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
