@@ -39,7 +39,7 @@ aspetta() {
 finestra_chiusa() { ! xdotool search --name "$1"; }
 
 prova() {
-  local programma=$1 titolo=$2 risposta=$3 tabella=$4
+  local programma=$1 titolo=$2 domanda=$3 risposta=$4 tabella=$5
   export TAGLI_REGISTRO="$lavoro/$programma.log"
   local nome="^${titolo//[()]/\\&}\$"
   dex --term xterm "$lavoro/prefisso/share/applications/$programma.desktop" >/dev/null 2>&1 &
@@ -49,11 +49,18 @@ prova() {
   finestra=$(xdotool search --name "$nome" | head -n 1)
   xdotool windowfocus --sync "$finestra"
   aspetta grep -q ": " "$TAGLI_REGISTRO" || { manca "$programma: no question shown"; return; }
+  # Ctrl-Z, as a Windows user types it: the program leads the window's session, and no shell
+  # there could continue it. It changes nothing, and the answer after it is read.
+  xdotool key ctrl+z
+  sleep 0.5
   xdotool type --delay 20 "$risposta"
   xdotool key Return
   aspetta grep -q "Premere un tasto per continuare" "$TAGLI_REGISTRO" \
     || { manca "$programma: no pause after the answer: $(cat -v "$TAGLI_REGISTRO")"; return; }
   grep -q "$tabella" "$TAGLI_REGISTRO" || manca "$programma: the answer was not split: $(cat -v "$TAGLI_REGISTRO")"
+  local domande
+  domande=$(grep -o "$domanda" "$TAGLI_REGISTRO" | wc -l)
+  [ "$domande" -eq 1 ] || manca "$programma: the question shown $domande times: $(cat -v "$TAGLI_REGISTRO")"
   sleep 1
   xdotool search --name "$nome" >/dev/null || { manca "$programma: the window closed before the key"; return; }
   xdotool key space
@@ -61,8 +68,8 @@ prova() {
   wait "$lancio" || true
 }
 
-prova tagli-intero "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)" 388 "    1 da 200"
-prova tagli-decimali "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)" 12.34 " 2 da 0.02"
+prova tagli-intero "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)" "Dammi lo stipendio" 388 "    1 da 200"
+prova tagli-decimali "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)" "Inserisci la cifra" 12.34 " 2 da 0.02"
 
 [ "$fallito" -eq 0 ] && echo "started from the desktop entries: ok"
 exit "$fallito"
