@@ -9,10 +9,14 @@ the C library's Italian messages must be installed.
 """
 
 import argparse
+import fcntl
 import os
+import pty
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import unittest
 
 PROGRAMMI = {}
@@ -72,6 +76,35 @@ class ProvaLingua(unittest.TestCase):
                     with open("/dev/full", "wb") as pieno:
                         stato, _, errore = esegui(programma, ambiente, b"388\n", stdout=pieno)
                     self.assertEqual((stato, errore), (2, f"tagli-{programma}: {scrittura}\n"))
+
+    def test_perche_largo_quanto_la_finestra(self):
+        # "È" is two bytes and one column: a message exactly as wide as the window is on the
+        # margin, where clearing to the end of the line would erase its last character.
+        messaggio = "tagli-intero: errore di lettura: È una directory"
+        cartella = os.open(os.path.dirname(os.path.abspath(__file__)), os.O_RDONLY)
+        self.addCleanup(os.close, cartella)
+        for colonne, sul_margine in ((len(messaggio), True), (len(messaggio) + 1, False)):
+            with self.subTest(colonne=colonne):
+                master, slave = pty.openpty()
+                fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne, 0, 0))
+                ambiente = dict(self.ambiente("LANG", ITALIANO), TERM="xterm-256color")
+                processo = subprocess.Popen([PROGRAMMI["intero"]], stdin=cartella, stdout=slave,
+                                            stderr=slave, env=ambiente)
+                os.close(slave)
+                scritto = b""
+                while True:
+                    try:
+                        parte = os.read(master, 4096)
+                    except OSError:
+                        break
+                    if not parte:
+                        break
+                    scritto += parte
+                os.close(master)
+                self.assertEqual(processo.wait(timeout=30), 2)
+                dopo = scritto.decode()[scritto.decode().index(messaggio) + len(messaggio):]
+                self.assertEqual(dopo.startswith("\r\n"), sul_margine, scritto)
+                self.assertEqual(dopo.startswith("\x1b[K\r\n"), not sul_margine, scritto)
 
     def test_lettura_uguale_in_ogni_lingua(self):
         # The point is the decimal point under every locale; a comma ends the number.
