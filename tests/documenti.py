@@ -432,6 +432,8 @@ def prova_segnali(prova, frase, documento):
     with concurrent.futures.ThreadPoolExecutor(8) as lavoratori:
         esiti = dict(zip(segnali, lavoratori.map(lambda s: un_segnale(programma, s), segnali)))
     for segnale, esito in esiti.items():
+        if OPZIONI.sanitizzatori and segnale in terminale.DEI_SANITIZZATORI:
+            continue  # the sanitizers' own report ends those: the terminal tests see it
         prova.assertEqual(esito, (f"fine {-segnale}", True, True), f"signal {int(segnale)}")
 
 
@@ -671,6 +673,8 @@ def main():
     argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     argomenti.add_argument("--windows", action="store_true")
     argomenti.add_argument("--lanciatore", default="")
+    argomenti.add_argument("--sanitizzatori", action="store_true",
+                           help="the programs are built with AddressSanitizer")
     for nome in ("build", "intero", "decimali"):
         argomenti.add_argument(f"--{nome}", required=True)
     for nome in ("readme", "licenza", "versione"):

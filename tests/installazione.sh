@@ -100,9 +100,12 @@ grep -q "\./usr/share/lintian/overrides/tagli\$" <<<"$contenuto" || manca "the .
 
 # Debian's own checker, where it is installed: not one tag, informational and pedantic ones
 # included, but those the package overrides with its reasons.
-# A sanitizer build's programs are neither optimized nor fortified: not a package to check.
-if grep -q '^TAGLI_SANITIZZATORI:BOOL=ON$' "$build/CMakeCache.txt"; then
-  echo "sanitizer build: its .deb is not checked by lintian"
+# Only an optimized build carries the C library's checked functions, as Debian's packages do: a
+# Debug or sanitizer build's package is not one to check.
+tipo=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+if grep -q '^TAGLI_SANITIZZATORI:BOOL=ON$' "$build/CMakeCache.txt" \
+   || ! [[ "$tipo" =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
+  echo "a build without the checked functions (${tipo:-no type}): its .deb is not checked by lintian"
 elif command -v lintian >/dev/null; then
   informe=$(lintian -I --pedantic "${deb[0]}" 2>/dev/null) || manca "lintian failed on the .deb: $informe"
   if grep -E '^[EWIPX]: ' <<<"$informe"; then

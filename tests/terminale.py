@@ -45,6 +45,9 @@ FINE = PULISCI_RIGA + COLORI_PREDEFINITI + b"\r\n" + PULISCI_SOTTO + RIPRENDI_TI
 INVITO = b"Premere un tasto per continuare . . . "
 
 PROGRAMMI = {}  # filled from the command line
+# Under the sanitizers, the fault signals they catch go to them once the terminal is put back.
+SANITIZZATORI = []
+DEI_SANITIZZATORI = {signal.SIGSEGV: b"SEGV", signal.SIGBUS: b"BUS", signal.SIGFPE: b"FPE"}
 
 INTERO = {
     "nome": "intero",
@@ -355,6 +358,14 @@ class ProvaTerminale(unittest.TestCase):
                     sessione.scrivi(come)
                 else:
                     os.kill(sessione.pid, come)
+                if SANITIZZATORI and come in DEI_SANITIZZATORI:
+                    # AddressSanitizer's own report, after the terminal is put back.
+                    self.assertEqual(sessione.stato(), "fine 1")
+                    scritto = sessione.leggi_tutto()
+                    self.assertIn(RIPRISTINO + b"AddressSanitizer:DEADLYSIGNAL", scritto)
+                    self.assertIn(b"ERROR: AddressSanitizer: " + DEI_SANITIZZATORI[come], scritto)
+                    self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+                    continue
                 self.assertEqual(sessione.stato(), f"fine {stato}")
                 self.controlla_ripristino(sessione, dopo)
 
@@ -860,9 +871,12 @@ def main():
     argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     argomenti.add_argument("--intero", required=True)
     argomenti.add_argument("--decimali", required=True)
+    argomenti.add_argument("--sanitizzatori", action="store_true",
+                           help="the programs are built with AddressSanitizer")
     aggiungi_opzione_parte(argomenti)
     opzioni, resto = argomenti.parse_known_args()
     scegli_parte(opzioni.parte)
+    SANITIZZATORI.extend([True] if opzioni.sanitizzatori else [])
     PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
                      decimali=os.path.abspath(opzioni.decimali))
     unittest.main(argv=[sys.argv[0]] + resto, verbosity=2, testLoader=CaricatoreDellaParte())
