@@ -11,8 +11,8 @@ With --windows the programs are Windows builds run by the given launcher
 (Wine): the PAUSE of the real command interpreter writes its own invitation
 and line ends are CR LF, so standard output must equal the expected bytes up
 to the pause once CR LF is folded to LF; a refused answer must exit non-zero,
-and standard error must hold the expected message among the launcher's own
-diagnostics. A failed run that wrote nothing of the program's own is run
+and standard error must hold the whole expected message, reason included,
+among the launcher's own diagnostics. A failed run that wrote nothing of the program's own is run
 once more, since now and then the launcher fails to start a program.
 
 With --senza-limite-memoria the long lines run without a bound on the address
@@ -825,12 +825,21 @@ def differenze(atteso, ottenuto, cosa):
         r if r.startswith("@@") else r[0] + repr(r[1:]) + "\n" for r in righe[2:])
 
 
+def errore_atteso(caso, windows):
+    """The whole message standard error must hold."""
+    if windows and caso.errore and caso.scarico == "pieno":
+        # Under Wine a write to /dev/full fails with EIO, not with ENOSPC as on Linux.
+        return caso.errore[:caso.errore.rindex(": ") + 2] + "Input/output error\n"
+    return caso.errore
+
+
 def controlla(caso, comando, windows, limite_memoria):
     """Gives the list of what is wrong with one case (empty when it passes)."""
     with tempfile.TemporaryDirectory() as cartella:
         uscita, errore, stato = esegui(caso, comando, cartella, limite_memoria)
+        atteso = errore_atteso(caso, windows)
         if windows and not uscita and stato != 0 and \
-                not (caso.errore and caso.errore in errore.replace("\r\n", "\n")):
+                not (atteso and atteso in errore.replace("\r\n", "\n")):
             # A failure with not a byte of what the program writes: the launcher, seen now
             # and then to fail to start a program. Once more; a fault of the program fails
             # the same way again.
@@ -854,10 +863,6 @@ def controlla(caso, comando, windows, limite_memoria):
     if (stato != caso.stato) if not windows else ((stato == 0) != (caso.stato == 0)):
         problemi.append(f"exit status {stato}, expected {caso.stato}")
     if windows:
-        atteso = caso.errore
-        if atteso and caso.scarico != "file":
-            # Wine gives its own reason for a failed write: the message up to it.
-            atteso = atteso[:atteso.rindex(": ") + 2]
         if atteso and atteso not in errore.replace("\r\n", "\n"):
             problemi.append(f"standard error lacks {atteso!r}; got {errore!r}")
     elif errore != (caso.errore or ""):
