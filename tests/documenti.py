@@ -503,6 +503,27 @@ def prova_percorsi(prova, frase, documento):
     prova.assertEqual({f for f in installati if os.path.dirname(f) + "/" not in cartelle}, set())
 
 
+def prova_fortifica(prova, frase, documento):
+    """The level the sentence gives is the one in the build's flags for the shared code, in an
+    optimized build whose compiler knows the objects' sizes at run time; none elsewhere."""
+    livello = int(re.search(r"at level (\d)", frase).group(1))
+    with open(os.path.join(OPZIONI.build, "CMakeCache.txt"), encoding="utf-8") as f:
+        cache = dict(re.findall(r"^([A-Za-z_]+):[A-Z]+=(.*)$", f.read(), re.M))
+    bandiere = ""
+    for nome in ("common/CMakeFiles/tagli_comune.dir/flags.make", "build.ninja"):
+        if os.path.exists(os.path.join(OPZIONI.build, nome)):
+            with open(os.path.join(OPZIONI.build, nome), encoding="utf-8") as f:
+                bandiere += f.read()
+    livelli = set(re.findall(r"-D_FORTIFY_SOURCE=(\d)", bandiere))
+    ottimizzata = cache.get("CMAKE_BUILD_TYPE") in ("Release", "RelWithDebInfo", "MinSizeRel")
+    if not ottimizzata or cache.get("TAGLI_SANITIZZATORI") == "ON":
+        prova.assertEqual(livelli, set())
+    elif cache.get("TAGLI_MISURA_DINAMICA") == "1":
+        prova.assertEqual(livelli, {str(livello)})
+    else:
+        prova.assertEqual(livelli, {"2"})
+
+
 def prova_licenza(prova, frase, documento):
     nome, titolare, file_licenza = re.search(r"^(\S+), copyright (.+): see `(\S+)`", frase).groups()
     with open(os.path.join(os.path.dirname(OPZIONI.readme), file_licenza), encoding="utf-8") as f:
@@ -606,6 +627,8 @@ AFFERMAZIONI = [
      "`share/doc/tagli/`, a desktop entry for each program to `share/applications/` and their "
      "icon to `share/icons/hicolor/scalable/apps/`", prova_percorsi),
     (README, "MIT, copyright The tagli authors: see `LICENSE`.", prova_licenza),
+    (README, "Optimized builds use the C library's checked functions (`_FORTIFY_SOURCE`, at "
+     "level 3 where the compiler supports it)", prova_fortifica),
     (EN[:1], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA) "
      "and blue text on a bright white background.", prova_vestizione),
     (EN[1:], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON "

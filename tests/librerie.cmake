@@ -2,7 +2,21 @@
 # libm), no C++ runtime, so a run costs what C costs; on Windows no DLL beyond Windows' own.
 #   cmake -DOBJDUMP=... -DPROGRAMMI="a;b" -DVOCE="NEEDED" -DAMMESSE="^lib(c|m)\\.so" -P librerie.cmake
 # VOCE is the word before each library in `objdump -p`; AMMESSE the libraries allowed.
+# With -DCOMPILATORE=... -DSORGENTI=DIR -DLAVORO=DIR the programs are first built in LAVORO with
+# that C++ compiler: not every compiler drops unneeded libraries by itself.
 cmake_minimum_required(VERSION 3.25)
+if(COMPILATORE)
+  file(REMOVE_RECURSE "${LAVORO}")
+  foreach(passo "-S;${SORGENTI};-B;${LAVORO};-DBUILD_TESTING=OFF;-DCMAKE_CXX_COMPILER=${COMPILATORE}"
+                "--build;${LAVORO};-j;4")
+    execute_process(COMMAND "${CMAKE_COMMAND}" ${passo} RESULT_VARIABLE esito
+                    OUTPUT_VARIABLE uscita ERROR_VARIABLE uscita)
+    if(NOT esito EQUAL 0)
+      message(FATAL_ERROR "the build with ${COMPILATORE} failed:\n${uscita}")
+    endif()
+  endforeach()
+  set(PROGRAMMI "${LAVORO}/intero/tagli-intero;${LAVORO}/decimali/tagli-decimali")
+endif()
 foreach(programma IN LISTS PROGRAMMI)
   execute_process(COMMAND "${OBJDUMP}" -p "${programma}" OUTPUT_VARIABLE intestazioni
                   RESULT_VARIABLE esito)
