@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Each program started from its desktop entry as a desktop starts it: dex opens xterm on an Xvfb
 # screen, the window takes the program's title, takes the answer typed with xdotool, stays open
-# at the pause, and closes after one key. xterm logs what it shows, for the tables.
+# at the pause, and closes after one key; Ctrl-Z there changes nothing. xterm logs what it shows,
+# for the tables. Then, in a window as narrow as the question, the answer starts the next row.
 #   scrivania.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -67,6 +68,36 @@ prova() {
   aspetta finestra_chiusa "$nome" || manca "$programma: the window stayed open after the key"
   wait "$lancio" || true
 }
+
+# A window exactly as wide as the question: the question ends on the margin, where xterm waits
+# for the next character to wrap. Clearing to the end of the line there would cancel the wait,
+# and the answer's first digit would overwrite the question's last column. xterm prints its
+# screen to a file on ESC [ i.
+margine() {
+  local programma=$1 domanda=$2 risposta=$3
+  local schermo="$lavoro/$programma.schermo"
+  xterm -geometry "${#domanda}x40" -xrm "XTerm*printerCommand: cat > '$schermo'" \
+    -xrm 'XTerm*printAttributes: 0' -e sh -c "$programma; printf '\\033[i'; sleep 1" 2>/dev/null &
+  local finestra_xterm=$!
+  local finestra
+  aspetta xdotool search --pid "$finestra_xterm" || { manca "$programma: no narrow window"; return; }
+  finestra=$(xdotool search --pid "$finestra_xterm" | head -n 1)
+  xdotool windowfocus --sync "$finestra"
+  sleep 0.5
+  xdotool type --delay 20 "$risposta"
+  xdotool key Return
+  sleep 0.5
+  xdotool key space
+  aspetta test -s "$schermo" || { manca "$programma: the narrow window printed no screen"; return; }
+  wait "$finestra_xterm" || true
+  local righe
+  righe=$(head -n 2 "$schermo")
+  [ "$righe" = "$domanda"$'\n'"$risposta" ] \
+    || manca "$programma: at ${#domanda} columns the screen begins: $(cat -A <<<"$righe")"
+}
+
+margine tagli-intero "Dammi lo stipendio   : " 388
+margine tagli-decimali "Inserisci la cifra da suddividere : " 12.34
 
 prova tagli-intero "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)" "Dammi lo stipendio" 388 "    1 da 200"
 prova tagli-decimali "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)" "Inserisci la cifra" 12.34 " 2 da 0.02"
