@@ -459,6 +459,28 @@ def prova_sospensione(prova, frase, documento):
     prova.assertEqual(aperta.modi(), modi)
 
 
+def prova_fermata_impossibile(prova, frase, documento):
+    """Leading a session of its own, the program takes Ctrl-Z at the question and at the pause
+    without a change: each text once, and the key still ends it."""
+    programma = programma_di(documento)
+    aperta = terminale.Sessione(SESSIONI[programma], capo_sessione=True)
+    try:
+        aperta.aspetta(SESSIONI[programma]["domanda"])
+        aperta.scrivi(b"\x1a")
+        prova.assertTrue(aperta.nessuno_stato(0.3), "the program stopped or ended")
+        alla_pausa(aperta, programma)
+        aperta.scrivi(b"\x1a")
+        prova.assertTrue(aperta.nessuno_stato(0.3), "the program stopped or ended")
+        aperta.scrivi(b"x")
+        prova.assertEqual(aperta.stato(), "fine 0")
+        scritto = aperta.leggi_tutto()
+        for testo in (SESSIONI[programma]["domanda"], terminale.INVITO):
+            prova.assertEqual(scritto.count(testo), 1, scritto)
+        prova.assertNotIn(terminale.RIPRISTINO, scritto)
+    finally:
+        aperta.chiudi()
+
+
 def prova_testo_semplice(prova, frase, documento):
     """Standard output a file, on a terminal's TERM: not one escape byte."""
     for programma in documento.programmi:
@@ -614,6 +636,13 @@ AFFERMAZIONI = [
      "programma reimposta titolo e colori e scrive di nuovo la domanda, o l'invito a premere un "
      "tasto. Un'impostazione cambiata con stty(1) a programma sospeso è quella che il terminale "
      "tiene.", prova_sospensione),
+    (README, "In a window opened from the desktop's menu, where no shell can continue the program, "
+     "Ctrl-Z changes nothing.", prova_fermata_impossibile),
+    (EN, "Where no shell can continue the program, as in a window opened from the desktop's menu, "
+     "where it leads a session of its own, Ctrl-Z changes nothing.", prova_fermata_impossibile),
+    (IT, "Dove nessuna shell può riprendere il programma, come in una finestra aperta dal menu "
+     "della scrivania, dove guida una sessione sua, Ctrl-Z non cambia nulla.",
+     prova_fermata_impossibile),
     (README, "When standard output is not a terminal the programs write plain text only, and when "
      "standard input is not a terminal they do not wait.", prova_senza_terminale),
     (EN, "When standard input is not a terminal, the pause does not wait.", prova_senza_attesa),
