@@ -19,21 +19,22 @@ void impostaColori(const char* comando);
 // risposta; se il programma e' fermato mentre aspetta, alla ripresa in primo piano la riscrive.
 void scriviDomanda(const char* domanda);
 
-// La risposta e' stata letta, accettata o no: la domanda non si riscrive piu'. Se l'eco del
-// terminale non ha chiuso la riga della risposta sotto la domanda, la chiude. errno resta
-// quello della lettura.
-void rispostaLetta();
+// La risposta e' stata letta, accettata o no, fino al carattere fine (EOF alla fine
+// dell'ingresso): la domanda non si riscrive piu'. Se l'eco del terminale non ha chiuso la riga
+// della risposta sotto la domanda, la chiude. errno resta quello della lettura.
+void rispostaLetta(int fine);
 
-// Scrive sullo standard output, come printf, al piu' 511 caratteri per chiamata. Mentre la
-// finestra e' tinta, ogni riga si tinge fino al margine: alcuni terminali (kitty, tmux) non
-// tingono le righe che entrano scorrendo.
+// Scrive sullo standard output, come printf; sul terminale dello standard output al piu' 511
+// caratteri per chiamata. Mentre la finestra e' tinta, ogni riga si tinge fino al margine:
+// alcuni terminali (kitty, tmux) non tingono le righe che entrano scorrendo.
 void stampa(const char* formato, ...) TAGLI_COME_PRINTF;
 
 // Lo stesso per un messaggio sullo standard error, che su un terminale comincia a inizio riga.
 void stampaErrore(const char* formato, ...) TAGLI_COME_PRINTF;
 
 // "PAUSE": scrive l'invito a premere un tasto e ne aspetta uno. Falso se lo standard input
-// non si e' potuto leggere; errno dice perche'.
+// non si e' potuto leggere, errno dice perche'; senza invito se il terminale non ha dato
+// nemmeno la risposta.
 bool pausa();
 
 // Rimette il terminale come era prima del primo comando. Si puo' chiamare

@@ -369,6 +369,8 @@ bool conosci()
 {
     for (int capo = 0; capo < 3; ++capo)
         t.capo[capo] = terminaleDi(capo);
+    if (terminale(STDIN_FILENO))
+        std::setvbuf(stdin, nullptr, _IONBF, 0);  // la riga resta al terminale: rigaChiusaDallEco()
     struct stat uscita {};
     struct stat errore {};
     t.erroreInUscita = !terminale(STDERR_FILENO) && fstat(STDOUT_FILENO, &uscita) == 0 &&
@@ -487,44 +489,23 @@ void stampaSu(int capo, const char* formato, std::va_list argomenti)
         scriviRighe(flusso, testo, std::min(static_cast<std::size_t>(lung), sizeof testo - 1));
 }
 
-// L'ultimo byte della riga della risposta e' un a capo. Quello che il terminale ha dato allo
-// stdio, se la riga ci sta; se no il resto e' ancora nel terminale, che lo da' fino all'a capo.
-bool rigaFinitaDaUnACapo(bool canonico)
-{
-#if defined(__GLIBC__)
-    const char* fine = stdin->_IO_read_end;
-    bool finita = fine > stdin->_IO_read_base && fine[-1] == '\n';
-    bool piena = fine == stdin->_IO_buf_end;
-#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
-    const unsigned char* fine = stdin->_p + stdin->_r;
-    bool finita = fine > stdin->_bf._base && fine[-1] == '\n';
-    bool piena = fine == stdin->_bf._base + stdin->_bf._size;
-#else
-    bool finita = std::feof(stdin) == 0;  // la libreria non lo dice: l'Invio, di solito
-    bool piena = false;
-#endif
-    // Il resto di una riga lunga si leggerebbe comunque per scartarlo, all'inizio della pausa.
-    char resto[4096];
-    int pronti = 0;
-    while (canonico && piena && !finita && ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0) {
-        const ssize_t letti = read(STDIN_FILENO, resto, sizeof resto);
-        if (letti <= 0)
-            break;
-        finita = resto[letti - 1] == '\n';
-        piena = static_cast<std::size_t>(letti) == sizeof resto;
-    }
-    return finita;
-}
-
-// La riga della risposta finisce con un a capo che il terminale dell'ingresso ha mostrato.
-bool rigaChiusaDallEco()
+// La riga della risposta finisce con un a capo che il terminale dell'ingresso ha mostrato. Lo
+// stdio non ne tiene nulla (niente buffer sul terminale): cio' che il numero non ha letto e'
+// ancora nel terminale, che in modo canonico lo da' fino all'a capo; la pausa lo scarterebbe.
+bool rigaChiusaDallEco(int fine)
 {
     termios modi{};
     if (tcgetattr(STDIN_FILENO, &modi) != 0)
         return false;
     const bool canonico = (modi.c_lflag & ICANON) != 0;
-    const bool eco = (modi.c_lflag & ECHO) != 0 || (canonico && (modi.c_lflag & ECHONL) != 0);
-    return eco && rigaFinitaDaUnACapo(canonico);
+    char resto[4096];  // una riga canonica ne tiene al piu' 4095, e l'a capo
+    int pronti = 0;
+    while (canonico && fine != '\n' && fine != EOF &&
+           ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0) {
+        const ssize_t letti = read(STDIN_FILENO, resto, sizeof resto);
+        fine = letti > 0 ? resto[letti - 1] : EOF;
+    }
+    return fine == '\n' && ((modi.c_lflag & ECHO) != 0 || (canonico && (modi.c_lflag & ECHONL) != 0));
 }
 
 // Il tasto, letto con i segnali fermi: passano solo nell'attesa, cosi' una fermata dopo la
@@ -585,12 +566,12 @@ void scriviDomanda(const char* domanda) { mostraInAttesa(domanda); }
 // Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, l'ingresso su un altro
 // terminale), la chiude il programma: dopo un numero lo schermo e' come dopo Invio. Senza
 // ESC [ K: la riga e' tinta dalla domanda, e l'eco puo' aver lasciato il cursore sul margine.
-void rispostaLetta()
+void rispostaLetta(int fine)
 {
     const int errnoLettura = errno;
     t.attesa = nullptr;
     if (terminale(STDIN_FILENO)) {
-        const bool chiusa = rigaChiusaDallEco();
+        const bool chiusa = rigaChiusaDallEco(fine);
         if (terminale(STDOUT_FILENO)) {
             if (!(stesso(STDIN_FILENO, STDOUT_FILENO) && chiusa))
                 std::fputc('\n', stdout);

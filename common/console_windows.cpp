@@ -60,7 +60,7 @@ void scriviDomanda(const char* domanda)
 }
 
 // La console fa da se' l'eco della riga: dopo la risposta si e' gia' a capo.
-void rispostaLetta() {}
+void rispostaLetta(int /*fine*/) {}
 
 // La finestra e' della console: l'interprete non lascia nulla da rimettere a posto.
 int ripristinaConsole() { return scritturaFallita; }

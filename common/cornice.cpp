@@ -10,11 +10,12 @@
 namespace {
 
 template <typename Valore>
-Lettura chiedi(const char* domanda, Lettura (*leggi)(std::FILE*, Valore&), Valore& stipendio)
+Lettura chiedi(const char* domanda, Lettura (*leggi)(std::FILE*, Valore&, int*), Valore& stipendio,
+               int& fine)
 {
     scriviDomanda(domanda);
-    const Lettura esito = leggi(stdin, stipendio);
-    rispostaLetta();
+    const Lettura esito = leggi(stdin, stipendio, &fine);
+    rispostaLetta(fine);
     return esito;
 }
 
@@ -45,14 +46,25 @@ int spiega(const char* programma, const char* motivo, const char* dettaglio, int
 
 }  // namespace
 
-Lettura chiediIntero(const char* domanda, std::int32_t& stipendio)
+Lettura chiediIntero(const char* domanda, std::int32_t& stipendio, int& fine)
 {
-    return chiedi(domanda, leggiIntero, stipendio);
+    return chiedi(domanda, leggiIntero, stipendio, fine);
 }
 
-Lettura chiediDecimale(const char* domanda, double& stipendio)
+Lettura chiediDecimale(const char* domanda, double& stipendio, int& fine)
 {
-    return chiedi(domanda, leggiDecimale, stipendio);
+    return chiedi(domanda, leggiDecimale, stipendio, fine);
+}
+
+bool allItaliana(int fine, const char* separatori)
+{
+    return fine != EOF && fine != '\0' && std::strchr(separatori, fine) != nullptr;
+}
+
+void annota(const char* programma, const char* letto, const char* consiglio)
+{
+    std::fflush(stdout);
+    stampaErrore("%s: letto %s: %s\n", programma, letto, consiglio);
 }
 
 int rifiuta(const char* programma, const char* motivo)

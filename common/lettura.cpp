@@ -15,18 +15,25 @@ constexpr std::int64_t esponenteMassimo = 100000;
 // quattro volte i caratteri letti, lo puo' compensare, e dieci volte tanto sta nei 64 bit.
 constexpr std::int64_t esponenteScrittoMassimo = std::int64_t{1} << 59;
 
+// Lo stream, e l'ultimo carattere letto: quello che ha chiuso il numero.
+struct Fonte {
+    std::FILE* file;
+    int ultimo;
+};
+
 // Un programma ha un filo solo: la lettura non ha bisogno del lucchetto dello stream.
-int leggi(std::FILE* ingresso)
+int leggi(Fonte& ingresso)
 {
 #if defined(_WIN32)
-    return _getc_nolock(ingresso);
+    ingresso.ultimo = _getc_nolock(ingresso.file);
 #else
-    return getc_unlocked(ingresso);
+    ingresso.ultimo = getc_unlocked(ingresso.file);
 #endif
+    return ingresso.ultimo;
 }
 
-// Le classi di caratteri della localizzazione "C", l'unica dei programmi, scritte qui
-// perche' costano meno delle chiamate alla libreria.
+// Le classi di caratteri della localizzazione "C", scritte qui perche' costano meno delle
+// chiamate alla libreria e non cambiano con la localita' che i messaggi d'errore impostano.
 bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 int minuscola(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 bool cifra(int c, bool esadecimale)
@@ -37,7 +44,7 @@ bool cifra(int c, bool esadecimale)
     return esadecimale && m >= 'a' && m <= 'f';
 }
 
-int saltaSpazi(std::FILE* ingresso)
+int saltaSpazi(Fonte& ingresso)
 {
     int c = leggi(ingresso);
     while (spazio(c))
@@ -46,7 +53,7 @@ int saltaSpazi(std::FILE* ingresso)
 }
 
 // Confronta senza badare alle maiuscole il resto di una parola gia' iniziata.
-bool seguito(std::FILE* ingresso, const char* resto)
+bool seguito(Fonte& ingresso, const char* resto)
 {
     for (; *resto != '\0'; ++resto) {
         const int c = leggi(ingresso);
@@ -126,7 +133,7 @@ private:
 
 // L'esponente dopo "e" o "p", gia' letta: segno facoltativo e cifre. Senza cifre
 // vale 0, come per la libreria C. c diventa il carattere che lo chiude.
-std::int64_t leggiEsponente(std::FILE* ingresso, int& c)
+std::int64_t leggiEsponente(Fonte& ingresso, int& c)
 {
     c = leggi(ingresso);
     const bool negativo = c == '-';
@@ -140,7 +147,7 @@ std::int64_t leggiEsponente(std::FILE* ingresso, int& c)
 
 // Legge mantissa ed esponente a partire da c.
 // giaCifra: uno zero e' gia' stato letto (quello di un possibile "0x").
-Lettura leggiMantissa(std::FILE* ingresso, int c, bool esadecimale, bool giaCifra, bool negativo,
+Lettura leggiMantissa(Fonte& ingresso, int c, bool esadecimale, bool giaCifra, bool negativo,
                       double& valore)
 {
     Mantissa mantissa(esadecimale);
@@ -167,12 +174,15 @@ Lettura leggiMantissa(std::FILE* ingresso, int c, bool esadecimale, bool giaCifr
 }
 
 // Cio' che non e' un numero perche' l'ingresso si e' rotto e' un errore di lettura.
-Lettura distingui(Lettura esito, std::FILE* ingresso)
+Lettura distingui(Lettura esito, const Fonte& ingresso, int* fine)
 {
-    return esito == Lettura::nonNumero && std::ferror(ingresso) ? Lettura::erroreLettura : esito;
+    if (fine != nullptr)
+        *fine = ingresso.ultimo;
+    return esito == Lettura::nonNumero && std::ferror(ingresso.file) ? Lettura::erroreLettura
+                                                                     : esito;
 }
 
-Lettura intero(std::FILE* ingresso, std::int32_t& valore)
+Lettura intero(Fonte& ingresso, std::int32_t& valore)
 {
     int c = saltaSpazi(ingresso);
     const bool negativo = c == '-';
@@ -194,7 +204,7 @@ Lettura intero(std::FILE* ingresso, std::int32_t& valore)
     return Lettura::riuscita;
 }
 
-Lettura decimale(std::FILE* ingresso, double& valore)
+Lettura decimale(Fonte& ingresso, double& valore)
 {
     int c = saltaSpazi(ingresso);
     const bool negativo = c == '-';
@@ -229,12 +239,16 @@ Lettura decimale(std::FILE* ingresso, double& valore)
 
 }  // namespace
 
-Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore)
+Lettura leggiIntero(std::FILE* file, std::int32_t& valore, int* fine)
 {
-    return distingui(intero(ingresso, valore), ingresso);
+    Fonte ingresso{file, EOF};
+    const Lettura esito = intero(ingresso, valore);
+    return distingui(esito, ingresso, fine);
 }
 
-Lettura leggiDecimale(std::FILE* ingresso, double& valore)
+Lettura leggiDecimale(std::FILE* file, double& valore, int* fine)
 {
-    return distingui(decimale(ingresso, valore), ingresso);
+    Fonte ingresso{file, EOF};
+    const Lettura esito = decimale(ingresso, valore);
+    return distingui(esito, ingresso, fine);
 }

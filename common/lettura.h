@@ -16,11 +16,13 @@ enum class Lettura {
 // Il numero finisce al primo carattere che non puo' continuarlo; il resto della
 // riga non viene letto (al piu' quel carattere).
 // Un errore di lettura prima di un numero da' erroreLettura; uno dopo le sue cifre lo chiude.
-Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore);
+// fine, se c'e', prende l'ultimo carattere letto, quello che ha chiuso il numero (EOF alla fine
+// dell'ingresso o a un errore).
+Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore, int* fine = nullptr);
 
 // Come sopra, per un numero con la virgola mobile: cifre con un punto
 // facoltativo, un esponente facoltativo (1e2), la forma esadecimale (0x1.8p3),
 // inf e infinity. Un esponente incompleto (1e, 1e+) viene ignorato, come fa la
 // libreria C. nan non e' una cifra: nonNumero. Il valore e' arrotondato al
 // double piu' vicino anche per righe di milioni di cifre.
-Lettura leggiDecimale(std::FILE* ingresso, double& valore);
+Lettura leggiDecimale(std::FILE* ingresso, double& valore, int* fine = nullptr);

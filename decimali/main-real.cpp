@@ -1,6 +1,8 @@
 // tagli-decimali: chiede una cifra in euro con i centesimi, ne mostra la parte
 // intera e quella decimale e suddivide la prima nei tagli da 500 a 1 euro, la
 // seconda in quelli da 0.50 a 0.01.
+#include <cstdio>
+
 #include "console.h"
 #include "cornice.h"
 #include "lettura.h"
@@ -20,7 +22,8 @@ int main()
     impostaColori("COLOR 1f");
 
     double stipendio = 0;
-    switch (chiediDecimale("Inserisci la cifra da suddividere : ", stipendio)) {
+    int fine = EOF;
+    switch (chiediDecimale("Inserisci la cifra da suddividere : ", stipendio, fine)) {
     case Lettura::riuscita:
         break;
     case Lettura::nonNumero:
@@ -34,6 +37,13 @@ int main()
     TestiCifra testi{};
     if (!tagliaCifra(stipendio, testi))
         return rifiuta(programma, fuoriIntervallo);
+
+    // 12,50 all'italiana: letto 12.00, e lo si dice.
+    if (allItaliana(fine, ",'")) {
+        char letto[sizeof testi.appoIntS + sizeof testi.appoDecS];
+        std::snprintf(letto, sizeof letto, "%s.%s", testi.appoIntS, testi.appoDecS);
+        annota(programma, letto, "i centesimi vanno dopo il punto, come in 12.50");
+    }
 
     stampa("\nPARTE INTERA della cifra immessa : ");
     stampa("%s\n", testi.appoIntS);

@@ -42,6 +42,9 @@ NON_INTERO = "tagli-intero: serve un numero intero di euro, da -2147483648 a 214
 FUORI_INTERO = "tagli-intero: importo fuori intervallo, che va da -2147483648 a 2147483647\n"
 NON_DECIMALE = "tagli-decimali: serve un numero da -999999.99 a 9999999.99, col punto decimale\n"
 FUORI_DECIMALE = "tagli-decimali: importo fuori intervallo, che va da -999999.99 a 9999999.99\n"
+# The note for an amount written the Italian way: what was read, and how to type it.
+NOTA_INTERO = "tagli-intero: letto {}: scrivi solo le cifre, come in 1500\n"
+NOTA_DECIMALE = "tagli-decimali: letto {}: i centesimi vanno dopo il punto, come in 12.50\n"
 # The C library's reasons, in the C locale the cases run in.
 NON_LETTO = {programma: f"tagli-{programma}: errore di lettura: Is a directory\n"
              for programma in (INTERO, DECIMALI)}
@@ -177,7 +180,7 @@ SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
     1 da   2
     0 da   1
 
-"""),
+""", errore=NOTA_INTERO.format(7)),
     Caso('righe vuote prima', INTERO, '\n\n  \t\n   42\n',
          """
 SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
@@ -390,7 +393,7 @@ SUDDIVISIONE TAGLI EURO PARTE DECIMALE
  0 da 0.02
  0 da 0.01
 
-"""),
+""", errore=NOTA_DECIMALE.format('8.00')),
     Caso('esponente', DECIMALI, '1e2\n',
          """
 PARTE INTERA della cifra immessa : 100
@@ -731,6 +734,29 @@ CASI += [
          memoria=MEMORIA),
     Caso('milioni di decimali', DECIMALI, "12.34" + "0" * MILIONI + "1\n",
          _uscita('12.34', DECIMALI), memoria=MEMORIA),
+]
+
+# An amount written the Italian way is split as far as it was read, with a note; where the
+# number ends at a blank, a line break or the end of the input, or is refused, there is none.
+DODICI = _uscita('12.34', DECIMALI).replace(": 34\n", ": 00\n").replace(
+    " 1 da 0.20\n 1 da 0.10\n 0 da 0.05\n 2 da 0.02", " 0 da 0.20\n 0 da 0.10\n 0 da 0.05\n 0 da 0.02")
+CASI += [
+    Caso('mille e cinquecento col punto', INTERO, '1.500\n', _uscita('uno', INTERO),
+         errore=NOTA_INTERO.format(1)),
+    Caso("mille con l'apostrofo", INTERO, "1'000\n", _uscita('uno', INTERO),
+         errore=NOTA_INTERO.format(1)),
+    Caso('virgola alla fine', INTERO, '7,\n', _uscita('testo dopo il numero', INTERO),
+         errore=NOTA_INTERO.format(7)),
+    Caso('centesimi dopo la virgola', DECIMALI, '12,50\n', DODICI,
+         errore=NOTA_DECIMALE.format('12.00')),
+    Caso("migliaia con l'apostrofo", DECIMALI, "7'000.50\n", _uscita('intero', DECIMALI),
+         errore=NOTA_DECIMALE.format('7.00')),
+    Caso('virgola alla fine', DECIMALI, '7,\n', _uscita('intero', DECIMALI),
+         errore=NOTA_DECIMALE.format('7.00')),
+    Caso('centesimi dopo il punto', DECIMALI, '12.50\n', DODICI.replace(": 00\n", ": 50\n")
+         .replace(" 0 da 0.50", " 1 da 0.50")),
+    Caso('punto alla fine', DECIMALI, '12.\n', DODICI),
+    Caso('rifiutato dopo la virgola', INTERO, ',5\n', "", stato=1, errore=NON_INTERO),
 ]
 
 MILLE = """

@@ -342,6 +342,32 @@ TEST(LetturaDecimale, NonLeggeOltreIlCarattereCheLoChiude)
     EXPECT_EQ(ingresso.prossimo(), '7');
 }
 
+// Il carattere che ha chiuso il numero, per dire di un importo scritto all'italiana.
+TEST(Lettura, DaIlCarattereCheLoChiude)
+{
+    struct Caso {
+        const char* testo;
+        bool decimale;
+        int fine;
+    };
+    for (const Caso& caso : {Caso{"1.500", false, '.'}, Caso{"1'000", false, '\''},
+                             Caso{"7,50", false, ','}, Caso{"388\n", false, '\n'},
+                             Caso{"12", false, EOF}, Caso{"abc", false, 'a'},
+                             Caso{"12,50", true, ','}, Caso{"12.5,75", true, ','},
+                             Caso{"1e2,5", true, ','}, Caso{"inf,5", true, ','},
+                             Caso{"12.50 ", true, ' '}, Caso{"12.", true, EOF}}) {
+        const Ingresso ingresso(caso.testo);
+        int fine = 0;
+        std::int32_t intero = 0;
+        double decimale = 0;
+        if (caso.decimale)
+            leggiDecimale(ingresso.file(), decimale, &fine);
+        else
+            leggiIntero(ingresso.file(), intero, &fine);
+        EXPECT_EQ(fine, caso.fine) << caso.testo;
+    }
+}
+
 // Uno stream che non si puo' leggere non e' una riga vuota: una cartella aperta come un file.
 TEST(Lettura, ErroreDiLetturaNonENonNumero)
 {

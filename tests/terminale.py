@@ -565,6 +565,21 @@ class ProvaTerminale(unittest.TestCase):
                         os.kill(sessione.pid, signal.SIGCONT)
                 self.assertEqual(sessione.leggi_tutto().count(INVITO), 1, sessione.letto)
 
+    def test_nota_all_italiana(self):
+        # 12,50 typed: the note between the answer and the tables, which are those of 12.
+        sessione = self.sessione(DECIMALI)
+        dopo = sessione.aspetta(DECIMALI["domanda"])
+        sessione.scrivi(b"12,50\r")
+        sessione.in_pausa()
+        sessione.scrivi(b"x")
+        self.assertEqual(sessione.stato(), "fine 0")
+        scritto = sessione.leggi_tutto()[dopo:]
+        self.assertTrue(scritto.startswith(
+            PULISCI_RIGA + b"12,50\r\ntagli-decimali: letto 12.00: i centesimi vanno dopo il "
+            b"punto, come in 12.50" + PULISCI_RIGA + b"\r\n" + PULISCI_RIGA + b"\r\n"
+            b"PARTE INTERA della cifra immessa : " + PULISCI_RIGA + b"12" + PULISCI_RIGA + b"\r\n"
+            b"PARTE DECIMALE della cifra immessa : " + PULISCI_RIGA + b"00"), scritto)
+
     def test_output_in_un_file(self):
         # The answer and the key come from the terminal; the file gets plain text only,
         # the invitation once even after Ctrl-Z.
