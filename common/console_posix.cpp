@@ -2,7 +2,8 @@
 //
 // Sequenze, solo al terminale dello standard output con TERM non vuoto ne' "dumb", e solo dal
 // programma in primo piano; tutte da allineaUscita(), e ESC [ K anche da scriviRighe():
-//   ESC [ 22 ; 0 t      salva il titolo sulla pila dei titoli, vestendo
+//   ESC [ 22 ; 0 t      salva il titolo sulla pila dei titoli, vestendo; non dove il terminale
+//                       non ha la pila (senzaPilaDeiTitoli)
 //   ESC ] 2 ; <t> BEL   il titolo diventa <t>, vestendo
 //   ESC [ 23 ; 0 t      riprende il titolo salvato, alla fine e a ogni segnale
 //   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97); non se NO_COLOR non e' vuota
@@ -11,9 +12,6 @@
 //                       e dopo un testo che non va a capo, ma non sul margine, dove cancellerebbe
 //                       l'ultimo carattere. kitty e tmux portano le righe nuove nei colori loro
 //   ESC [ 0 m           i colori del terminale, spogliando
-// Niente titolo dove il terminale non ha la pila dei titoli: GNU screen (STY, o TERM "screen..."
-// fuori da tmux), st, urxvt, zutty, Konsole, Windows Terminal, Terminal.app e mlterm. Nella
-// pausa, se lo standard input e' un terminale: niente modo canonico, eco, ne' Ctrl-S.
 //
 // Uno stato solo, "t": cio' che l'esecuzione vuole sul terminale, cio' che ci e' ora, e il testo
 // che aspetta una risposta; allinea() porta il terminale allo stato, nel flusso principale, nei
@@ -39,7 +37,6 @@
 namespace {
 
 constexpr char invito[] = "Premere un tasto per continuare . . . ";
-constexpr char aCapo[] = "\n";
 constexpr char pulisciRiga[] = "\033[K";
 
 // ---- Lo stato, letto anche dai gestori ----
@@ -48,29 +45,23 @@ struct Vestito {
     std::sig_atomic_t titolo, colori, modi;  // modi: quelli della pausa, sullo standard input
 };
 
-// I segnali di un guasto: se chi ha avviato il programma (un sanitizzatore) li gestisce, il
-// terminale si rimette e il segnale va a lui. Non si fermano mai con sigprocmask.
-constexpr int segnaliDiGuasto[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-
 struct Stato {
     volatile Vestito voluto;
     volatile Vestito messo;
-    // La domanda o l'invito sullo schermo, che aspetta una risposta o un tasto: dopo una
-    // ripresa in primo piano si riscrive.
-    const char* volatile attesa;
+    const char* volatile attesa;  // la domanda o l'invito che aspetta: si riscrive alla ripresa
     volatile std::sig_atomic_t scritturaFallita;  // l'errno della scrittura non riuscita
     volatile std::sig_atomic_t colonna;           // del cursore, o della riga dello standard output
     dev_t capo[3];        // il terminale di stdin, stdout e stderr (0 nessuno), chiesto una volta
     bool erroreInUscita;  // stderr e' lo stesso file o pipe di stdout, non un terminale
     bool erroreAperto;    // l'eco ha lasciato aperta una riga sul terminale del solo standard error
-    char titolo[256];     // le sequenze, pronte prima che il terminale le voglia
+    char titolo[256];     // le sequenze della vestizione, pronte prima che il terminale le voglia
     char colori[32];
     termios modiSalvati;
-    bool protetto;  // i gestori sono installati
-    sigset_t gestiti;
-    pid_t genitore;  // alla partenza
-    bool orfano;     // il gruppo, alla partenza: nessun genitore nella sessione lo puo' riprendere
-    struct sigaction primaDelGuasto[sizeof segnaliDiGuasto / sizeof segnaliDiGuasto[0]];
+    bool protetto;     // i gestori sono installati
+    sigset_t gestiti;  // tenuti fermi mentre lo stato cambia; mai i guasti
+    pid_t genitore;    // alla partenza
+    bool orfano;       // il gruppo, alla partenza: nessun genitore nella sessione lo riprende
+    struct sigaction azioniDiPrima[NSIG];  // di ogni segnale gestito, prima del programma
 };
 
 Stato t{};
@@ -82,7 +73,7 @@ bool stesso(int capo, int altro) { return terminale(capo) && t.capo[capo] == t.c
 // Nessun altro gruppo di processi e' in primo piano su quel terminale.
 bool inPrimoPiano(int fd)
 {
-    const pid_t gruppo = tcgetpgrp(fd);
+    const pid_t gruppo = tcgetpgrp(fd);  // -1: non e' il terminale di controllo
     return gruppo < 0 || gruppo == getpgrp();
 }
 
@@ -108,27 +99,17 @@ void scriviTutto(const char* testo, std::size_t lung)
 // carattere largo due, un byte non valido nella localita' uno. I testi dei gestori sono ASCII.
 void avanza(const char* testo, std::size_t lung)
 {
-    if (lung > 0 && testo[lung - 1] == '\n') {
-        t.colonna = 0;
-        return;
-    }
     std::sig_atomic_t colonna = t.colonna;
     std::mbstate_t stato{};
-    for (std::size_t i = 0; i < lung;) {
+    for (std::size_t i = 0, byte = 1; i < lung; i += byte) {
         wchar_t carattere = 0;
-        const std::size_t byte = static_cast<unsigned char>(testo[i]) < 0x80
-                                     ? 1
-                                     : std::mbrtowc(&carattere, testo + i, lung - i, &stato);
-        if (byte == 0 || byte > lung - i) {  // non valido, o tagliato: un byte, una colonna
-            stato = std::mbstate_t{};
-            ++colonna;
-            ++i;
-            continue;
-        }
-        colonna += byte == 1 ? 1 : std::max(wcwidth(carattere), 0);
-        i += byte;
+        byte = (testo[i] & 0x80) == 0 ? 1 : std::mbrtowc(&carattere, testo + i, lung - i, &stato);
+        const bool multiplo = byte > 1 && byte <= lung - i;
+        colonna += multiplo ? std::max(wcwidth(carattere), 0) : 1;
+        if (!multiplo && byte != 1)
+            stato = std::mbstate_t{}, byte = 1;  // non valido, o tagliato
     }
-    t.colonna = colonna;
+    t.colonna = lung > 0 && testo[lung - 1] == '\n' ? 0 : colonna;
 }
 
 // Il cursore aspetta sul margine il carattere dopo per andare a capo.
@@ -139,75 +120,53 @@ bool sulMargine()
            finestra.ws_col > 0 && t.colonna % finestra.ws_col == 0;
 }
 
-// Titolo, colori e il testo (se c'e') in una scrittura sola, dove il programma e' in primo
-// piano sul terminale dello standard output. Vero se il testo e' scritto.
+// Titolo, colori e testo in una scrittura, in primo piano sul terminale dell'uscita; vero se scritto.
 bool allineaUscita(const volatile Vestito& chiesto, const char* testo)
 {
     if (!terminale(STDOUT_FILENO) || !inPrimoPiano(STDOUT_FILENO))
         return false;
-    char byte[512];
+    char byte[512];  // piu' di titolo, colori e testo insieme: la domanda, l'invito o un a capo
     std::size_t lung = 0;
     const auto aggiungi = [&](const char* parte) {
-        for (; *parte != '\0'; ++parte) {
-            if (lung == sizeof byte) {
-                scriviTutto(byte, lung);
-                lung = 0;
-            }
+        for (; *parte != '\0' && lung < sizeof byte; ++parte)
             byte[lung++] = *parte;
-        }
     };
-    if (chiesto.titolo && !t.messo.titolo) {
-        aggiungi("\033[22;0t");
+    const bool spoglia = !chiesto.colori && t.messo.colori;
+    if (chiesto.titolo && !t.messo.titolo)
         aggiungi(t.titolo);
-        t.messo.titolo = 1;
-    }
-    const bool coloriDaTogliere = !chiesto.colori && t.messo.colori;
-    if (chiesto.colori && !t.messo.colori) {
+    if (chiesto.colori && !t.messo.colori)
         aggiungi(t.colori);
-        aggiungi("\033[J");
-        t.messo.colori = 1;
-    }
-    if (coloriDaTogliere)
-        aggiungi("\033[0m");
+    aggiungi(spoglia ? "\033[0m" : "");
     // Il testo dopo i colori; l'a capo finale prima della pulizia, che tocca le righe sotto.
     if (testo != nullptr) {
-        const std::size_t lungTesto = std::strlen(testo);
         aggiungi(testo);
-        avanza(testo, lungTesto);
-        if (t.messo.colori && testo[lungTesto - 1] != '\n' && !sulMargine())
+        avanza(testo, std::strlen(testo));
+        if (chiesto.colori && !sulMargine() && t.colonna != 0)
             aggiungi(pulisciRiga);
     }
-    if (coloriDaTogliere) {
-        aggiungi("\033[J");
-        t.messo.colori = 0;
-    }
-    if (!chiesto.titolo && t.messo.titolo) {
-        aggiungi("\033[23;0t");
-        t.messo.titolo = 0;
-    }
+    aggiungi(spoglia ? "\033[J" : "");
+    aggiungi(!chiesto.titolo && t.messo.titolo ? "\033[23;0t" : "");
+    t.messo.colori = chiesto.colori;
+    t.messo.titolo = chiesto.titolo;
     scriviTutto(byte, lung);
     return testo != nullptr;
 }
 
-// Porta il terminale a cio' che e' chiesto: lo standard output, col testo dato, e i modi dello
-// standard input dove e' in primo piano. Sicura nei gestori; nel flusso principale, a segnali
-// fermi e stdio vuoto.
+// Porta il terminale a cio' che e' chiesto: l'uscita col testo dato, e i modi dell'ingresso dove
+// e' in primo piano. Sicura nei gestori; nel flusso principale, a segnali fermi e stdio vuoto.
 bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr)
 {
     const bool scritto = allineaUscita(chiesto, testo);
     if (chiesto.modi == t.messo.modi || !inPrimoPiano(STDIN_FILENO))
         return scritto;
     if (!chiesto.modi) {
-        // I byte restanti di un tasto come le frecce non devono arrivare alla shell.
-        tcflush(STDIN_FILENO, TCIFLUSH);
+        tcflush(STDIN_FILENO, TCIFLUSH);  // i byte restanti di un tasto (le frecce): non alla shell
         tcsetattr(STDIN_FILENO, TCSANOW, &t.modiSalvati);
         t.messo.modi = 0;
-        return scritto;
     }
-    // I modi si rileggono ogni volta: un stty fatto a programma fermo e' cio' che si rimette
-    // alla fine. TCSAFLUSH: cio' che e' stato battuto prima non conta. Ctrl-S e' un tasto, non
-    // un fermo dell'uscita che tratterrebbe l'ultima riga.
-    if (tcgetattr(STDIN_FILENO, &t.modiSalvati) != 0)
+    // Riletti ogni volta: un stty fatto a programma fermo e' cio' che si rimette. TCSAFLUSH: il
+    // battuto prima non conta. Ctrl-S e' un tasto, non un fermo che tratterrebbe l'ultima riga.
+    if (!chiesto.modi || tcgetattr(STDIN_FILENO, &t.modiSalvati) != 0)
         return scritto;
     termios modiPausa = t.modiSalvati;
     modiPausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -249,26 +208,21 @@ void effettoPredefinito(int segnale)
     raise(segnale);
 }
 
-// Un guasto: il terminale rimesso, poi l'azione di prima. Un guasto vero si ripete al ritorno,
-// con le sue informazioni; uno mandato con kill si rimanda.
+// Un guasto: il terminale rimesso, poi l'azione di prima, che puo' essere di un sanitizzatore.
+// Un guasto vero si ripete al ritorno, con le sue informazioni; uno mandato con kill si rimanda.
 void gestoreGuasto(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 {
     allinea(nulla);
-    for (std::size_t i = 0; i < sizeof segnaliDiGuasto / sizeof segnaliDiGuasto[0]; ++i)
-        if (segnaliDiGuasto[i] == segnale)
-            sigaction(segnale, &t.primaDelGuasto[i], nullptr);
+    sigaction(segnale, &t.azioniDiPrima[segnale], nullptr);
     if (informazioni == nullptr || informazioni->si_code <= 0)
         raise(segnale);
 }
 
-// Il gruppo del programma si puo' fermare. Non dove e' orfano: il programma guida la sua
-// sessione (una finestra aperta dalla scrivania), o il genitore e' in un'altra o se n'e' andato;
-// li' il nucleo scarta la fermata, e il terminale deve restare com'e'.
-bool fermabile() { return !t.orfano && getppid() == t.genitore; }
-
+// Non dove il gruppo e' orfano (guida la sua sessione, come dalla scrivania, o il genitore e'
+// altrove o se n'e' andato): li' il nucleo scarta la fermata, e il terminale resta com'e'.
 void gestoreFermata(int segnale)
 {
-    if (!fermabile())
+    if (t.orfano || getppid() != t.genitore)
         return;
     const int errnoSalvato = errno;
     effettoPredefinito(segnale);
@@ -280,11 +234,10 @@ void gestoreFermata(int segnale)
     errno = errnoSalvato;
 }
 
-constexpr int segnaliDiFermata[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Quelli che finiscono il programma, dove ci sono; i tempo reale si aggiungono in proteggi().
 constexpr int segnaliDiFine[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-    SIGXCPU, SIGXFSZ, SIGPIPE, SIGABRT, SIGSYS,  SIGTRAP,
+    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+    SIGPROF, SIGXCPU, SIGXFSZ,   SIGPIPE, SIGABRT, SIGSYS,  SIGTRAP,
 #if defined(__linux__)
     SIGIO,   SIGPWR,  SIGSTKFLT,  // altrove SIGIO e' ignorato da se', e gli altri non ci sono
 #endif
@@ -293,10 +246,9 @@ constexpr int segnaliDiFine[] = {
 #endif
 };
 
-// I segnali che finiscono il programma rimettono il terminale e poi hanno il loro effetto, core
-// compreso; le fermate lo rimettono, e alla ripresa in primo piano lo si riveste e vi si
-// riscrive la domanda o l'invito. Un segnale ignorato da chi ha avviato il programma resta tale:
-// rimesso com'era a segnali fermi, con una chiamata sola dove non lo e', e se arriva si scarta.
+// Ogni segnale che finisce il programma, fermata o guasto rimette il terminale, poi ha il suo
+// effetto (il guasto, l'azione di prima); alla ripresa il terminale si riveste. Un segnale
+// ignorato da chi ha avviato il programma resta tale: rimesso com'era a segnali fermi.
 void proteggi()
 {
     sigset_t diFine;
@@ -308,32 +260,29 @@ void proteggi()
         sigaddset(&diFine, s);
 #endif
     t.gestiti = diFine;
-    for (const int s : segnaliDiFermata)
+    for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU})
         sigaddset(&t.gestiti, s);
     t.protetto = true;
     sigset_t prima;
     sigprocmask(SIG_BLOCK, &t.gestiti, &prima);
+    struct sigaction guasto {};
+    guasto.sa_sigaction = gestoreGuasto;
+    guasto.sa_flags = SA_SIGINFO;
     for (int s = 1; s < NSIG; ++s) {
-        struct sigaction vecchia {};
+        struct sigaction& vecchia = t.azioniDiPrima[s];
         if (sigismember(&t.gestiti, s) == 1)
             installa(s, sigismember(&diFine, s) == 1 ? effettoPredefinito : gestoreFermata,
                      &vecchia);
+        else if (s == SIGSEGV || s == SIGBUS || s == SIGFPE || s == SIGILL)  // i guasti
+            sigaction(s, &guasto, &vecchia);
         if (vecchia.sa_handler == SIG_IGN)
             sigaction(s, &vecchia, nullptr);
     }
     sigprocmask(SIG_SETMASK, &prima, nullptr);
-    for (std::size_t i = 0; i < sizeof segnaliDiGuasto / sizeof segnaliDiGuasto[0]; ++i) {
-        struct sigaction azione {};
-        azione.sa_sigaction = gestoreGuasto;
-        azione.sa_flags = SA_SIGINFO;
-        sigaction(segnaliDiGuasto[i], &azione, &t.primaDelGuasto[i]);
-        if (t.primaDelGuasto[i].sa_handler == SIG_IGN)
-            sigaction(segnaliDiGuasto[i], &t.primaDelGuasto[i], nullptr);
-    }
 }
 
-// Tiene fermi i segnali mentre lo stato cambia, cosi' i gestori lo vedono sempre intero;
-// lascia() li lascia passare come prima, riprendi() li ferma di nuovo.
+// I segnali fermi mentre lo stato cambia, che i gestori vedono sempre intero; lascia() li lascia
+// passare come prima, riprendi() li ferma di nuovo.
 struct SegnaliFermi {
     SegnaliFermi() { riprendi(); }
     ~SegnaliFermi() { lascia(); }
@@ -363,14 +312,13 @@ dev_t terminaleDi(int capo)
     return fstat(capo, &stato) == 0 ? stato.st_rdev : 0;
 }
 
-// Una volta, prima di ogni comando: i terminali dei tre capi, e i gestori se c'e' un terminale
-// da rimettere.
+// Una volta, prima di ogni comando; i gestori se c'e' un terminale da rimettere.
 bool conosci()
 {
     for (int capo = 0; capo < 3; ++capo)
         t.capo[capo] = terminaleDi(capo);
     if (terminale(STDIN_FILENO))
-        std::setvbuf(stdin, nullptr, _IONBF, 0);  // la riga resta al terminale: rigaChiusaDallEco()
+        std::setvbuf(stdin, nullptr, _IONBF, 0);  // la riga resta al terminale: rispostaLetta()
     struct stat uscita {};
     struct stat errore {};
     t.erroreInUscita = !terminale(STDERR_FILENO) && fstat(STDOUT_FILENO, &uscita) == 0 &&
@@ -393,29 +341,18 @@ const char* vestibile()
     return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0 ? term : nullptr;
 }
 
-// I terminali che ignorano la pila dei titoli: il titolo messo vi resterebbe dopo la fine.
+// Senza pila dei titoli, che lascerebbero il titolo dopo la fine: GNU screen (STY, o TERM
+// "screen..." fuori da tmux), st, urxvt, zutty, Konsole, Windows Terminal, Terminal.app, mlterm.
 bool senzaPilaDeiTitoli(const char* term)
 {
-    for (const char* nome : {"STY", "ZUTTY_VERSION", "KONSOLE_VERSION", "WT_SESSION", "MLTERM"})
-        if (std::getenv(nome) != nullptr)
-            return true;
     const char* programma = std::getenv("TERM_PROGRAM");
-    if (programma != nullptr && std::strcmp(programma, "Apple_Terminal") == 0)
-        return true;
+    bool senza = programma != nullptr && std::strcmp(programma, "Apple_Terminal") == 0;
+    for (const char* nome : {"STY", "ZUTTY_VERSION", "KONSOLE_VERSION", "WT_SESSION", "MLTERM"})
+        senza = senza || std::getenv(nome) != nullptr;
     if (std::strncmp(term, "screen", 6) == 0)
-        return std::getenv("TMUX") == nullptr;  // tmux ha la pila, e si dice screen
-    return std::strcmp(term, "st") == 0 || std::strncmp(term, "st-", 3) == 0 ||
+        return senza || std::getenv("TMUX") == nullptr;  // tmux ha la pila, e si dice screen
+    return senza || std::strcmp(term, "st") == 0 || std::strncmp(term, "st-", 3) == 0 ||
            std::strncmp(term, "rxvt", 4) == 0;
-}
-
-// La sequenza di un comando, pronta prima che il terminale la voglia: i testi dei comandi sono
-// costanti dei programmi, e ci stanno.
-template <std::size_t N, typename... Valori>
-void vuoi(char (&sequenza)[N], volatile std::sig_atomic_t& voluto, const char* formato, Valori... v)
-{
-    const SegnaliFermi fermi;
-    std::snprintf(sequenza, N, formato, v...);
-    voluto = 1;
 }
 
 // Il codice SGR di una cifra di COLOR, nella numerazione della console di Windows (0 nero, 1 blu,
@@ -427,50 +364,33 @@ int codiceSgr(char cifra, int base)
     return base + (colore < 8 ? 0 : 60) + ansi[colore % 8];
 }
 
-// Il testo con la vestizione che manca, o in chiaro dove non si veste (un file, un altro lavoro
-// davanti). A segnali fermi: passa solo SIGTTOU, che con tostop ferma il programma prima che
-// scriva; la scrittura riparte da sola alla ripresa.
-void mostra(const char* testo, const SegnaliFermi& fermi)
+// Il testo con la vestizione che manca, o in chiaro (un file, un altro lavoro davanti) a segnali
+// liberi: con tostop SIGTTOU ferma il programma prima che scriva, e la scrittura riparte.
+void mostra(const char* testo, SegnaliFermi& fermi)
 {
     if (allinea(t.voluto, testo))
         return;
-    const bool ttou = fermi.fermi && sigismember(&fermi.prima, SIGTTOU) == 0;
-    if (ttou)
-        maschera(SIG_UNBLOCK, SIGTTOU);
-    const std::size_t lung = std::strlen(testo);
-    scriviTutto(testo, lung);
-    if (ttou)
-        maschera(SIG_BLOCK, SIGTTOU);
-    avanza(testo, lung);
-}
-
-// La domanda o l'invito, che aspetta: dopo una fermata si riscrive.
-void mostraInAttesa(const char* testo)
-{
-    std::fflush(stdout);
-    const SegnaliFermi fermi;
-    mostra(testo, fermi);
-    t.attesa = testo;
+    fermi.lascia();
+    scriviTutto(testo, std::strlen(testo));
+    fermi.riprendi();
+    avanza(testo, std::strlen(testo));
 }
 
 // Il testo riga per riga. Sul terminale dello standard output, mentre la finestra e' tinta,
 // ESC [ K prima di ogni a capo e dopo un testo che non va a capo, tranne sul margine.
 void scriviRighe(std::FILE* flusso, const char* testo, std::size_t lung)
 {
-    for (;;) {
-        const auto* fine = static_cast<const char*>(std::memchr(testo, '\n', lung));
+    for (const char* fine = nullptr;; testo = fine + 1) {
+        fine = static_cast<const char*>(std::memchr(testo, '\n', lung));
         const std::size_t riga = fine != nullptr ? static_cast<std::size_t>(fine - testo) : lung;
         std::fwrite(testo, 1, riga, flusso);
         avanza(testo, riga);
-        if (fine == nullptr && riga == 0)
-            return;
-        if (t.messo.colori && !sulMargine())
+        if (t.messo.colori && (fine != nullptr || riga > 0) && !sulMargine())
             std::fputs(pulisciRiga, flusso);
         if (fine == nullptr)
             return;
         std::fputc('\n', flusso);
         t.colonna = 0;
-        testo = fine + 1;
         lung -= riga + 1;
     }
 }
@@ -489,25 +409,6 @@ void stampaSu(int capo, const char* formato, std::va_list argomenti)
         scriviRighe(flusso, testo, std::min(static_cast<std::size_t>(lung), sizeof testo - 1));
 }
 
-// La riga della risposta finisce con un a capo che il terminale dell'ingresso ha mostrato. Lo
-// stdio non ne tiene nulla (niente buffer sul terminale): cio' che il numero non ha letto e'
-// ancora nel terminale, che in modo canonico lo da' fino all'a capo; la pausa lo scarterebbe.
-bool rigaChiusaDallEco(int fine)
-{
-    termios modi{};
-    if (tcgetattr(STDIN_FILENO, &modi) != 0)
-        return false;
-    const bool canonico = (modi.c_lflag & ICANON) != 0;
-    char resto[4096];  // una riga canonica ne tiene al piu' 4095, e l'a capo
-    int pronti = 0;
-    while (canonico && fine != '\n' && fine != EOF &&
-           ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0) {
-        const ssize_t letti = read(STDIN_FILENO, resto, sizeof resto);
-        fine = letti > 0 ? resto[letti - 1] : EOF;
-    }
-    return fine == '\n' && ((modi.c_lflag & ECHO) != 0 || (canonico && (modi.c_lflag & ECHONL) != 0));
-}
-
 // Il tasto, letto con i segnali fermi: passano solo nell'attesa, cosi' una fermata dopo la
 // lettura non riscrive l'invito. Falso se lo standard input non si e' potuto leggere.
 bool aspettaTasto()
@@ -516,12 +417,11 @@ bool aspettaTasto()
     t.voluto.modi = 1;
     allinea(t.voluto);  // in secondo piano, alla ripresa in primo piano
     ssize_t letti = -1;
-    for (;;) {
-        unsigned char tasto = 0;
-        const bool davanti = inPrimoPiano(STDIN_FILENO);
+    for (unsigned char tasto = 0; letti < 0;) {
         fd_set pronti;
         FD_ZERO(&pronti);
         FD_SET(STDIN_FILENO, &pronti);
+        const bool davanti = inPrimoPiano(STDIN_FILENO);
         if (!davanti) {
             // Dietro, la lettura ferma il programma (SIGTTIN), o fallisce se SIGTTIN e' ignorato.
             fermi.lascia();
@@ -530,9 +430,9 @@ bool aspettaTasto()
         } else if (pselect(1, &pronti, nullptr, nullptr, nullptr, &fermi.prima) > 0) {
             letti = read(STDIN_FILENO, &tasto, 1);
         }
-        // Zero: il terminale se n'e' andato, e non c'e' piu' tasto da aspettare. EIO davanti:
-        // messo dietro tra l'attesa e la lettura.
-        if (letti >= 0 || (errno != EINTR && !(errno == EIO && davanti && !inPrimoPiano(STDIN_FILENO))))
+        // Zero: il terminale se n'e' andato. EIO davanti: messo dietro tra l'attesa e la lettura.
+        if (letti < 0 && errno != EINTR &&
+            !(errno == EIO && davanti && !inPrimoPiano(STDIN_FILENO)))
             break;
     }
     // Il tasto e' letto, o non lo sara' mai: l'invito non si riscrive piu'.
@@ -546,40 +446,63 @@ bool aspettaTasto()
 
 }  // namespace
 
+// Le sequenze, pronte prima che il terminale le voglia; i comandi sono costanti dei programmi.
 void impostaTitolo(const char* comando)
 {
     const char* term = vestibile();
-    if (term != nullptr && !senzaPilaDeiTitoli(term))
-        vuoi(t.titolo, t.voluto.titolo, "\033]2;%s\a", comando + 6);
+    if (term == nullptr || senzaPilaDeiTitoli(term))
+        return;
+    const SegnaliFermi fermi;
+    std::snprintf(t.titolo, sizeof t.titolo, "\033[22;0t\033]2;%s\a", comando + 6);
+    t.voluto.titolo = 1;
 }
 
 void impostaColori(const char* comando)
 {
     const char* noColor = std::getenv("NO_COLOR");
-    if (vestibile() != nullptr && (noColor == nullptr || noColor[0] == '\0'))
-        vuoi(t.colori, t.voluto.colori, "\033[%d;%dm", codiceSgr(comando[6], 40),
-             codiceSgr(comando[7], 30));
+    if (vestibile() == nullptr || (noColor != nullptr && noColor[0] != '\0'))
+        return;
+    const SegnaliFermi fermi;
+    std::snprintf(t.colori, sizeof t.colori, "\033[%d;%dm\033[J", codiceSgr(comando[6], 40),
+                  codiceSgr(comando[7], 30));
+    t.voluto.colori = 1;
 }
 
-void scriviDomanda(const char* domanda) { mostraInAttesa(domanda); }
+// La domanda, o l'invito della pausa: aspetta, e dopo una fermata si riscrive.
+void scriviDomanda(const char* domanda)
+{
+    std::fflush(stdout);
+    SegnaliFermi fermi;
+    mostra(domanda, fermi);
+    t.attesa = domanda;
+}
 
 // Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, l'ingresso su un altro
-// terminale), la chiude il programma: dopo un numero lo schermo e' come dopo Invio. Senza
-// ESC [ K: la riga e' tinta dalla domanda, e l'eco puo' aver lasciato il cursore sul margine.
+// terminale), la chiude il programma, senza ESC [ K (la riga e' gia' tinta, il cursore forse sul
+// margine). Il resto della riga e' nel terminale (lo stdio non ha buffer li'), che in modo
+// canonico lo da' fino all'a capo; la pausa lo scarterebbe comunque.
 void rispostaLetta(int fine)
 {
     const int errnoLettura = errno;
     t.attesa = nullptr;
-    if (terminale(STDIN_FILENO)) {
-        const bool chiusa = rigaChiusaDallEco(fine);
-        if (terminale(STDOUT_FILENO)) {
-            if (!(stesso(STDIN_FILENO, STDOUT_FILENO) && chiusa))
-                std::fputc('\n', stdout);
-            t.colonna = 0;
-        }
-        t.erroreAperto =
-            !chiusa && stesso(STDIN_FILENO, STDERR_FILENO) && !stesso(STDERR_FILENO, STDOUT_FILENO);
+    termios modi{};
+    const bool canonico = terminale(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modi) == 0 &&
+                          (modi.c_lflag & ICANON) != 0;
+    char resto[4096];  // una riga canonica ne tiene al piu' 4095, e l'a capo
+    for (int pronti = 0; canonico && fine != '\n' && fine != EOF &&
+                         ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0;) {
+        const ssize_t letti = read(STDIN_FILENO, resto, sizeof resto);
+        fine = letti > 0 ? resto[letti - 1] : EOF;
     }
+    const bool chiusa =
+        fine == '\n' && ((modi.c_lflag & ECHO) != 0 || (canonico && (modi.c_lflag & ECHONL) != 0));
+    if (terminale(STDIN_FILENO) && terminale(STDOUT_FILENO)) {
+        if (!(stesso(STDIN_FILENO, STDOUT_FILENO) && chiusa))
+            std::fputc('\n', stdout);
+        t.colonna = 0;
+    }
+    t.erroreAperto =
+        !chiusa && stesso(STDIN_FILENO, STDERR_FILENO) && !stesso(STDERR_FILENO, STDOUT_FILENO);
     errno = errnoLettura;
 }
 
@@ -599,7 +522,7 @@ void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
         std::fputc('\n', stderr);
     } else if ((stesso(STDERR_FILENO, STDOUT_FILENO) || t.erroreInUscita) && t.colonna != 0) {
         std::fflush(stdout);
-        scriviRighe(stderr, aCapo, 1);
+        scriviRighe(stderr, "\n", 1);
     }
     std::va_list argomenti;
     va_start(argomenti, formato);
@@ -614,15 +537,13 @@ bool pausa()
         errno = EIO;
         return false;
     }
-    mostraInAttesa(invito);
+    scriviDomanda(invito);
     const bool letto = !terminale(STDIN_FILENO) || aspettaTasto();
     const int errnoTasto = errno;
     std::fflush(stdout);
-    {
-        const SegnaliFermi fermi;
-        t.voluto.colori = 0;  // prima dell'ultimo a capo; sotto, lo schermo torna del terminale
-        mostra(aCapo, fermi);
-    }
+    SegnaliFermi fermi;
+    t.voluto.colori = 0;  // prima dell'ultimo a capo; sotto, lo schermo torna del terminale
+    mostra("\n", fermi);
     errno = errnoTasto;
     return letto;
 }

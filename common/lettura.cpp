@@ -239,16 +239,16 @@ Lettura decimale(Fonte& ingresso, double& valore)
 
 }  // namespace
 
-Lettura leggiIntero(std::FILE* file, std::int32_t& valore, int* fine)
+Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore, int* fine)
 {
-    Fonte ingresso{file, EOF};
-    const Lettura esito = intero(ingresso, valore);
-    return distingui(esito, ingresso, fine);
+    Fonte fonte{ingresso, EOF};
+    const Lettura esito = intero(fonte, valore);
+    return distingui(esito, fonte, fine);
 }
 
-Lettura leggiDecimale(std::FILE* file, double& valore, int* fine)
+Lettura leggiDecimale(std::FILE* ingresso, double& valore, int* fine)
 {
-    Fonte ingresso{file, EOF};
-    const Lettura esito = decimale(ingresso, valore);
-    return distingui(esito, ingresso, fine);
+    Fonte fonte{ingresso, EOF};
+    const Lettura esito = decimale(fonte, valore);
+    return distingui(esito, fonte, fine);
 }

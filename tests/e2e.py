@@ -872,6 +872,12 @@ def controlla(caso, comando, windows, limite_memoria):
             print(f"note {caso.programma}: {caso.nome}: nothing written, exit status {stato}, "
                   f"standard error {errore!r}; run again")
             uscita, errore, stato = esegui(caso, comando, cartella, limite_memoria)
+        elif windows and caso.uscita is not None and uscita is not None and \
+                uscita.replace("\r\n", "\n") == DOMANDA[caso.programma] + caso.uscita:
+            # Everything up to the pause, and not the interpreter's invitation: seen once under
+            # a loaded machine. Once more; a program that does not pause fails again.
+            print(f"note {caso.programma}: {caso.nome}: no invitation after the tables; run again")
+            uscita, errore, stato = esegui(caso, comando, cartella, limite_memoria)
     problemi = []
     if caso.uscita is not None:
         attesa = DOMANDA[caso.programma] + caso.uscita + INVITO

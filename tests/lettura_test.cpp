@@ -350,12 +350,11 @@ TEST(Lettura, DaIlCarattereCheLoChiude)
         bool decimale;
         int fine;
     };
-    for (const Caso& caso : {Caso{"1.500", false, '.'}, Caso{"1'000", false, '\''},
-                             Caso{"7,50", false, ','}, Caso{"388\n", false, '\n'},
-                             Caso{"12", false, EOF}, Caso{"abc", false, 'a'},
-                             Caso{"12,50", true, ','}, Caso{"12.5,75", true, ','},
-                             Caso{"1e2,5", true, ','}, Caso{"inf,5", true, ','},
-                             Caso{"12.50 ", true, ' '}, Caso{"12.", true, EOF}}) {
+    for (const Caso& caso :
+         {Caso{"1.500", false, '.'}, Caso{"1'000", false, '\''}, Caso{"7,50", false, ','},
+          Caso{"388\n", false, '\n'}, Caso{"12", false, EOF}, Caso{"abc", false, 'a'},
+          Caso{"12,50", true, ','}, Caso{"12.5,75", true, ','}, Caso{"1e2,5", true, ','},
+          Caso{"inf,5", true, ','}, Caso{"12.50 ", true, ' '}, Caso{"12.", true, EOF}}) {
         const Ingresso ingresso(caso.testo);
         int fine = 0;
         std::int32_t intero = 0;
