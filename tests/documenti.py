@@ -30,6 +30,7 @@ them run, with the programs under the launcher (Wine).
 import argparse
 import concurrent.futures
 import glob
+import json
 import os
 import re
 import shlex
@@ -124,6 +125,26 @@ def suddiviso(programma, battuto):
     return tuple(int(p) for p in parti)
 
 
+def righe(testo):
+    """The lines of a text as a screen shows them: no line ends' CR, no trailing blanks, no empty
+    lines at the end."""
+    return [r.rstrip() for r in testo.replace("\r\n", "\n").rstrip().split("\n")]
+
+
+def sul_terminale(programma, battuto):
+    """What a terminal shows of a run, the answer typed and one key at the pause."""
+    aperta = terminale.Sessione(SESSIONI[programma], {"TERM": "dumb"})
+    try:
+        aperta.aspetta(SESSIONI[programma]["domanda"])
+        aperta.scrivi(battuto.encode() + b"\r")
+        aperta.in_pausa()
+        aperta.scrivi(b"x")
+        assert aperta.stato() == "fine 0"
+        return aperta.leggi_tutto().decode()
+    finally:
+        aperta.chiudi()
+
+
 def disegna(pagina):
     """A man page as text, each paragraph on one line, no word hyphenated."""
     return subprocess.run(["groff", "-man", "-t", "-k", "-Tutf8", "-P-cbou", "-rLL=4000n",
@@ -147,6 +168,8 @@ class Documento:
 def documenti():
     with open(OPZIONI.readme, encoding="utf-8") as f:
         elenco = [Documento("README.md", f.read(), PROGRAMMI)]
+    with open(os.path.join(os.path.dirname(OPZIONI.readme), "HACKING.md"), encoding="utf-8") as f:
+        elenco.append(Documento("HACKING.md", f.read(), ()))
     pagine = sorted(glob.glob(os.path.join(OPZIONI.build, "man", "*", "tagli-*.1")))
     assert len(pagine) == 4, pagine
     for pagina in pagine:
@@ -163,6 +186,8 @@ class ProvaDocumenti(unittest.TestCase):
 
     def test_stati_di_uscita(self):
         for documento in self.documenti:
+            if not documento.programmi:
+                continue
             with self.subTest(documento):
                 if documento.pagina:
                     parte = sezione(documento.testo, ("EXIT STATUS", "STATO DI USCITA"))
@@ -192,6 +217,8 @@ class ProvaDocumenti(unittest.TestCase):
 
     def test_esempi_di_cifre(self):
         for documento in self.documenti:
+            if not documento.programmi:
+                continue
             with self.subTest(documento):
                 visti = 0
                 for programma, battuto, detto in self.esempi(documento):
@@ -224,6 +251,34 @@ class ProvaDocumenti(unittest.TestCase):
             for battuto, valore in re.findall(r"`?(0x[0-9a-fA-F.p]+)`? (?:is|vale) (\d+)",
                                               documento.testo):
                 yield "decimali", battuto, (int(valore), 0)
+
+    def test_esempi_eseguiti(self):
+        # Every example run, prompt and all, is what the program shows: the README's transcripts
+        # typed on a terminal, the man pages' EXAMPLES with their echo.
+        visti = 0
+        for documento in self.documenti:
+            for programma, battuto, atteso, terminale_vero in self.esecuzioni(documento):
+                visti += 1
+                with self.subTest(documento, programma=programma, battuto=battuto):
+                    mostrato = (sul_terminale(programma, battuto) if terminale_vero
+                                else esegui(programma, battuto.encode() + b"\n")[1])
+                    self.assertEqual(righe(mostrato), righe(atteso))
+        self.assertGreaterEqual(visti, 6)
+
+    @staticmethod
+    def esecuzioni(documento):
+        """(program, typed, what the document shows, typed on a terminal) for each example."""
+        if not documento.pagina:
+            for programma, corpo in re.findall(r"^```text\n\$ tagli-(\w+)\n(.*?)^```$",
+                                               documento.testo, re.M | re.S):
+                battuto = corpo.splitlines()[0].rsplit(": ", 1)[1]
+                yield programma, battuto, corpo, True
+            return
+        esempi = sezione(documento.testo, ("EXAMPLES", "ESEMPI"))
+        righe_esempio = [r[7:] if r.startswith(" " * 7) else r for r in esempi.splitlines()]
+        comando = re.match(r"\$ echo (\S+) \| tagli-(\w+)$", righe_esempio[0])
+        assert comando, f"{documento}: the example is not a command after the $ prompt"
+        yield comando.group(2), comando.group(1), "\n".join(righe_esempio[1:]), False
 
     def test_righe_di_rifiuto_entro_80_colonne(self):
         # Every refusal and error, the program's name included, fits an 80-column window.
@@ -546,6 +601,139 @@ def prova_fortifica(prova, frase, documento):
         prova.assertEqual(livelli, {"2"})
 
 
+def prova_nota(prova, frase, documento):
+    """The note the sentence quotes, for the amount it names, with the status and the tables of
+    the amount read; and for the characters the sentence does not name, no note."""
+    programma = programma_di(documento) if documento.programmi != PROGRAMMI else "decimali"
+    nota = re.search(r"(tagli-\w+: letto [^`]+?)`?(?: does| per|;|$)", frase).group(1).strip()
+    battuto = {"intero": "1.500", "decimali": "12,50"}[programma]
+    letto = {"intero": "1", "decimali": "12"}[programma]
+    stato, uscita, errore = esegui(programma, battuto.encode() + b"\n")
+    prova.assertEqual((stato, errore), (0, nota + "\n"))
+    prova.assertEqual(uscita, esegui(programma, letto.encode() + b"\n")[1])
+    for non_detto in ("7abc", "7 5", "7"):
+        prova.assertEqual(esegui(programma, non_detto.encode() + b"\n")[2], "", non_detto)
+
+
+def prova_righe_delle_tabelle(prova, frase, documento):
+    """A table of as many lines as the sentence says, one per denomination."""
+    numeri = {"nine": 9, "nove": 9, "six": 6, "sei": 6}
+    dette = [numeri[n] for n in re.findall(r"\b(nine|six|nove|sei) (?:lines|righe)", frase)]
+    programma = programma_di(documento)
+    _, uscita, _ = esegui(programma, b"388\n")
+    tabelle = [len(t.splitlines()) for t in re.findall(r"((?:^ *-?\d+ da +[\d.]+\n)+)", uscita, re.M)]
+    prova.assertEqual(tabelle, dette)
+
+
+def prova_pausa_un_tasto(prova, frase, documento):
+    """The pause ends on one key, Ctrl-S too, not shown, and without Enter."""
+    programma = programma_di(documento)
+    for tasto in (b"x", b"\x13"):
+        aperta = sessione(prova, programma)
+        dopo = alla_pausa(aperta, programma)
+        aperta.scrivi(tasto)
+        prova.assertEqual(aperta.stato(), "fine 0")
+        prova.assertEqual(aperta.leggi_tutto()[dopo:], terminale.FINE)
+
+
+def prova_ctrl_c(prova, frase, documento):
+    """Ctrl-C at the question and at the pause: the end by SIGINT, the terminal as it was."""
+    programma = programma_di(documento)
+    for alla in ("domanda", "pausa"):
+        aperta = sessione(prova, programma)
+        dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
+        if alla == "pausa":
+            aperta.scrivi(SESSIONI[programma]["risposta"] + b"\r")
+            dopo = aperta.in_pausa()
+        aperta.scrivi(b"\x03")
+        prova.assertEqual(aperta.stato(), f"fine {-signal.SIGINT}")
+        prova.assertEqual(aperta.modi(), aperta.modi_iniziali)
+        prova.assertTrue(aperta.leggi_tutto()[dopo:].endswith(terminale.RIPRISTINO))
+
+
+def prova_term_muto(prova, frase, documento):
+    """With TERM unset, empty or dumb: no title, no colours, not one escape byte."""
+    programma = programma_di(documento)
+    for valore in (None, "", "dumb"):
+        aperta = sessione(prova, programma, {"TERM": valore})
+        alla_pausa(aperta, programma)
+        aperta.scrivi(b"x")
+        prova.assertEqual(aperta.stato(), "fine 0")
+        prova.assertNotIn(b"\x1b", aperta.leggi_tutto(), valore)
+
+
+def prova_voci_della_scrivania(prova, frase, documento):
+    """The names the sentence gives are the desktop entries', in English and in Italian, one
+    for each program, and the entries are among the utilities."""
+    cartella = os.path.join(os.path.dirname(OPZIONI.readme), "packaging")
+    nomi, categorie = set(), set()
+    for programma in PROGRAMMI:
+        with open(os.path.join(cartella, f"tagli-{programma}.desktop"), encoding="utf-8") as f:
+            voce = dict(re.findall(r"^([A-Za-z\[\]]+)=(.*)$", f.read(), re.M))
+        nomi |= {voce["Name"], voce["Name[it]"]}
+        categorie.add(voce["Categories"].split(";")[0])
+    prova.assertEqual(set(re.findall(r'"([^"]+)"', frase)), nomi)
+    prova.assertEqual(len(nomi), 4)
+    # The desktop's main categories, as a menu names them.
+    menu = {"Utility": "utilities", "Office": "office", "Education": "education", "Game": "games",
+            "Development": "programming", "System": "system tools"}
+    prova.assertEqual({menu[c] for c in categorie}, set(re.findall(r"among the ([a-z ]+?)\b[ (]",
+                                                                   frase)))
+
+
+def prova_sezione(prova, frase, documento):
+    """The package's section is the one the sentence names."""
+    detta = re.search(r"section `(\w+)`", frase).group(1)
+    with tempfile.TemporaryDirectory() as cartella:
+        subprocess.run(["cpack", "-G", "DEB", "-B", cartella], cwd=OPZIONI.build, check=True,
+                       stdout=subprocess.DEVNULL)
+        (deb,) = glob.glob(os.path.join(cartella, "*.deb"))
+        sezione_fatta = subprocess.run(["dpkg-deb", "-f", deb, "Section"], capture_output=True,
+                                       text=True, check=True).stdout.strip()
+    prova.assertEqual(sezione_fatta, detta)
+
+
+def prova_cartelle_windows(prova, frase, documento):
+    """The Windows preset builds into the folder the sentence names, and each program is built
+    in a folder of its own name, as in this build."""
+    cartelle = re.findall(r"`build-windows/(\w+)/`", frase)
+    with open(os.path.join(os.path.dirname(OPZIONI.readme), "CMakePresets.json"),
+              encoding="utf-8") as f:
+        preimpostazioni = json.load(f)["configurePresets"]
+    windows = next(p for p in preimpostazioni if p["name"] == "windows")
+    prova.assertEqual(windows["binaryDir"], "${sourceDir}/build-windows")
+    prova.assertEqual(cartelle, ["intero", "decimali"])
+    for cartella in cartelle:
+        prova.assertTrue(os.path.exists(os.path.join(OPZIONI.build, cartella,
+                                                     f"tagli-{cartella}")), cartella)
+
+
+def prova_testi_italiani(prova, frase, documento):
+    """The programs' own texts, the question and the headers, are Italian ones."""
+    for programma in PROGRAMMI:
+        _, uscita, _ = esegui(programma, b"388\n")
+        prova.assertIn(SESSIONI[programma]["domanda"].decode().rstrip(), uscita)
+        prova.assertIn("SUDDIVISIONE TAGLI EURO", uscita)
+
+
+def prova_licenza_zip(prova, frase, documento):
+    """The licence the guide names is the text of LICENSE.txt."""
+    testi = {"MIT": "Permission is hereby granted, free of charge"}
+    nome = re.search(r"LICENSE\.txt (?:is the licence|è la licenza), (\w+)\.", frase).group(1)
+    with open(os.path.join(OPZIONI.build, "LICENSE.txt"), encoding="utf-8-sig") as f:
+        prova.assertIn(testi[nome], f.read())
+
+
+def prova_lingue_dei_manuali(prova, frase, documento):
+    """Each manual is in the language the guide gives it: its first section's title says."""
+    titoli = {"English": "NAME", "inglese": "NAME", "Italian": "NOME", "italiano": "NOME"}
+    for manuali, lingua in re.findall(r"((?:tagli-\w+(?:\.it)?\.txt(?:,| and| e)? ?)+) in (\w+)",
+                                      frase):
+        for manuale in re.findall(r"tagli-\w+(?:\.it)?\.txt", manuali):
+            with open(os.path.join(OPZIONI.build, "man", manuale), encoding="utf-8-sig") as f:
+                prova.assertEqual(f.read().split()[0], titoli[lingua], manuale)
+
+
 def prova_licenza(prova, frase, documento):
     nome, titolare, file_licenza = re.search(r"^(\S+), copyright (.+): see `(\S+)`", frase).groups()
     with open(os.path.join(os.path.dirname(OPZIONI.readme), file_licenza), encoding="utf-8") as f:
@@ -592,6 +780,7 @@ def prova_invito_windows(prova, frase, documento):
 
 
 README = ("README.md",)
+HACKING = ("HACKING.md",)
 EN = ("tagli-intero.1 (en)", "tagli-decimali.1 (en)")
 IT = ("tagli-intero.1 (it)", "tagli-decimali.1 (it)")
 WIN_EN = ("tagli-intero.txt", "tagli-decimali.txt")
@@ -602,18 +791,13 @@ AFFERMAZIONI = [
     (README, "Exit status: 0 the amount was split; 1 the answer was refused; 2 an input or output "
      "error (standard input could not be read, or standard output could not be written).",
      prova_stati),
-    (README, "the colours are set, unless `NO_COLOR` is set to a non-empty value.", prova_no_color),
+    (README, "and the colours are set, unless `NO_COLOR` is set to a non-empty value;",
+     prova_no_color),
     (EN, "The colours are set too, unless NO_COLOR is set to a non-empty value.", prova_no_color),
     (IT, "Si impostano anche i colori, a meno che NO_COLOR sia impostata e non vuota.",
      prova_no_color),
     (EN, "NO_COLOR When set and not empty, the colours are left alone.", prova_no_color),
     (IT, "NO_COLOR Se impostata e non vuota, i colori non si toccano.", prova_no_color),
-    (README, "The terminal is left as it was found however the program ends: normally, on Ctrl-C "
-     "or Ctrl-\\, or on any other signal whose default ends a program (`SIGHUP`, `SIGTERM`, "
-     "`SIGUSR1`, `SIGUSR2`, `SIGALRM`, `SIGVTALRM`, `SIGPROF`, `SIGXCPU`, `SIGXFSZ`, `SIGPIPE`, "
-     "and on Linux `SIGIO`, `SIGPWR`, `SIGSTKFLT` and the real-time signals), which then ends it; "
-     "`SIGABRT`, `SIGBUS`, `SIGFPE`, `SIGILL`, `SIGSEGV`, `SIGSYS` and `SIGTRAP` restore it too, "
-     "then take their default action with its core dump.", prova_segnali),
     (EN, "or on any other signal whose default ends a program (SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, "
      "SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, and on Linux SIGIO, SIGPWR, "
      "SIGSTKFLT and the real-time signals); then the program ends by that signal. SIGABRT, "
@@ -656,7 +840,48 @@ AFFERMAZIONI = [
      "`share/doc/tagli/`, a desktop entry for each program to `share/applications/` and their "
      "icon to `share/icons/hicolor/scalable/apps/`", prova_percorsi),
     (README, "MIT, copyright The tagli authors: see `LICENSE`.", prova_licenza),
-    (README, "Optimized builds use the C library's checked functions (`_FORTIFY_SOURCE`, at "
+    (README, "When a comma or an apostrophe ends the number (in `tagli-intero` a point too), a note "
+     "on standard error says what was read and how to type it, such as `tagli-decimali: letto "
+     "12.00: i centesimi vanno dopo il punto, come in 12.50`; the tables and the exit status are "
+     "those of the amount read.", prova_nota),
+    (EN[:1], "When a point, a comma or an apostrophe ends the number, a note on standard error names "
+     "the amount read and how to type it, as tagli-intero: letto 1: scrivi solo le cifre, come in "
+     "1500 does for 1.500; the table and the exit status are those of the amount read.",
+     prova_nota),
+    (EN[1:], "When a comma or an apostrophe ends the number, a note on standard error names the "
+     "amount read and how to type it, as tagli-decimali: letto 12.00: i centesimi vanno dopo il "
+     "punto, come in 12.50 does for 12,50; the tables and the exit status are those of the amount "
+     "read.", prova_nota),
+    (IT[:1], "Quando un punto, una virgola o un apostrofo fanno finire il numero, una nota sullo "
+     "standard error dice l'importo letto e come scriverlo, come tagli-intero: letto 1: scrivi "
+     "solo le cifre, come in 1500 per 1.500; la tabella e lo stato di uscita sono quelli "
+     "dell'importo letto.", prova_nota),
+    (IT[1:], "Quando una virgola o un apostrofo fanno finire il numero, una nota sullo standard "
+     "error dice l'importo letto e come scriverlo, come tagli-decimali: letto 12.00: i centesimi "
+     "vanno dopo il punto, come in 12.50 per 12,50; le tabelle e lo stato di uscita sono quelli "
+     "dell'importo letto.", prova_nota),
+    (EN[:1], "and a table of nine lines, one per denomination", prova_righe_delle_tabelle),
+    (IT[:1], "e una tabella di nove righe, una per taglio", prova_righe_delle_tabelle),
+    (EN[1:], "and a table of nine lines for the euros, then an empty line; the header "
+     "SUDDIVISIONE TAGLI EURO PARTE DECIMALE and a table of six lines for the cents",
+     prova_righe_delle_tabelle),
+    (IT[1:], "e una tabella di nove righe per gli euro, poi una riga vuota; l'intestazione "
+     "SUDDIVISIONE TAGLI EURO PARTE DECIMALE e una tabella di sei righe per i centesimi",
+     prova_righe_delle_tabelle),
+    (README, "The pause waits for one key, without Enter and without showing it.",
+     prova_pausa_un_tasto),
+    (EN, "Ctrl-S is a key like any other there.", prova_pausa_un_tasto),
+    (IT, "Lì anche Ctrl-S è un tasto come gli altri.", prova_pausa_un_tasto),
+    (README, "Ctrl-C, and any signal that ends the program, leave the terminal as it was found.",
+     prova_ctrl_c),
+    (README, "with `TERM` unset, empty or `dumb`, neither.", prova_term_muto),
+    (README, "the entries \"Euro Breakdown (Whole Amount)\" and \"Euro Breakdown (With Cents)\", "
+     "among the utilities (\"Tagli euro (importo intero)\" and \"Tagli euro (importo con i "
+     "centesimi)\" on a desktop in Italian).", prova_voci_della_scrivania),
+    (HACKING, "The Debian package is in the section `utils`.", prova_sezione),
+    (HACKING, "The programs are then in `build-windows/intero/` and `build-windows/decimali/`.",
+     prova_cartelle_windows),
+    (HACKING, "Optimized builds use the C library's checked functions (`_FORTIFY_SOURCE`, at "
      "level 3 where the compiler supports it)", prova_fortifica),
     (EN[:1], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA) "
      "and blue text on a bright white background.", prova_vestizione),
@@ -694,6 +919,13 @@ AFFERMAZIONI = [
      "Premere un tasto per continuare . . . su Windows in italiano.", prova_invito_windows),
     (("LEGGIMI.txt",), "12,34 vale 12 euro.", prova_esempio_virgola),
     (("README.txt",), "12,34 is 12 euros.", prova_esempio_virgola),
+    (("README.txt",), "Their texts are in Italian.", prova_testi_italiani),
+    (("README.txt",), "LICENSE.txt is the licence, MIT.", prova_licenza_zip),
+    (("LEGGIMI.txt",), "LICENSE.txt è la licenza, MIT.", prova_licenza_zip),
+    (("README.txt",), "tagli-intero.txt and tagli-decimali.txt in English, tagli-intero.it.txt and "
+     "tagli-decimali.it.txt in Italian.", prova_lingue_dei_manuali),
+    (("LEGGIMI.txt",), "tagli-intero.it.txt e tagli-decimali.it.txt in italiano, tagli-intero.txt e "
+     "tagli-decimali.txt in inglese.", prova_lingue_dei_manuali),
     (("LEGGIMI.txt",), "Windows (\"Premere un tasto per continuare . . .\" su Windows in "
      "italiano).", prova_invito_windows),
     (("README.txt",), "in Windows' own words (\"Press any key to continue . . .\" on an English "

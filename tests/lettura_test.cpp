@@ -357,12 +357,13 @@ TEST(Lettura, DaIlCarattereCheLoChiude)
           Caso{"inf,5", true, ','}, Caso{"12.50 ", true, ' '}, Caso{"12.", true, EOF}}) {
         const Ingresso ingresso(caso.testo);
         int fine = 0;
-        std::int32_t intero = 0;
-        double decimale = 0;
-        if (caso.decimale)
+        if (caso.decimale) {
+            double decimale = 0;
             leggiDecimale(ingresso.file(), decimale, &fine);
-        else
+        } else {
+            std::int32_t intero = 0;
             leggiIntero(ingresso.file(), intero, &fine);
+        }
         EXPECT_EQ(fine, caso.fine) << caso.testo;
     }
 }
