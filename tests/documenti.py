@@ -681,6 +681,26 @@ def prova_voci_della_scrivania(prova, frase, documento):
                                                                    frase)))
 
 
+def prova_senza_pila(prova, frase, documento):
+    """Each terminal the sentence tells by a variable or by TERM keeps its own title; tmux, which
+    names itself screen, and a terminal told by none of them get the program's."""
+    variabili = re.findall(r"\b(STY|[A-Z]+_VERSION|WT_SESSION|MLTERM|TERM_PROGRAM=\w+)\b", frase)
+    esatti = re.findall(r"TERM (?:is|è) (\w+)", frase)
+    prefissi = re.findall(r"(?:starts with|comincia per) ([\w-]+)", frase)
+    ambienti = [dict([v.split("=") if "=" in v else (v, "1")]) for v in variabili]
+    ambienti += [{"TERM": t} for t in esatti]
+    ambienti += [{"TERM": p + ("256color" if p.endswith("-") else "-256color")} for p in prefissi]
+    prova.assertGreaterEqual(len(ambienti), 10, ambienti)
+    programma = programma_di(documento)
+    titolo = b"\x1b]2;"
+    for ambiente, ha_titolo in [(a, False) for a in ambienti] + [
+            ({"TERM": "screen", "TMUX": "/tmp/tmux-0/default,1,0"}, "TMUX" in frase),
+            ({"TERM": "xterm-256color"}, True)]:
+        aperta = sessione(prova, programma, ambiente)
+        dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
+        prova.assertEqual(titolo in aperta.letto[:dopo], ha_titolo, ambiente)
+
+
 def prova_sezione(prova, frase, documento):
     """The package's section is the one the sentence names."""
     detta = re.search(r"section `(\w+)`", frase).group(1)
@@ -879,6 +899,17 @@ AFFERMAZIONI = [
      "among the utilities (\"Tagli euro (importo intero)\" and \"Tagli euro (importo con i "
      "centesimi)\" on a desktop in Italian).", prova_voci_della_scrivania),
     (HACKING, "The Debian package is in the section `utils`.", prova_sezione),
+    (EN, "Where the terminal keeps no title stack the title is left alone, since the old title could "
+     "not be put back: under GNU screen (when STY is set, or TERM starts with screen and TMUX is not "
+     "set), in st (TERM is st or starts with st-), in urxvt (TERM starts with rxvt), and in zutty, "
+     "Konsole, Windows Terminal, Terminal.app and mlterm (told by ZUTTY_VERSION, KONSOLE_VERSION, "
+     "WT_SESSION, TERM_PROGRAM=Apple_Terminal and MLTERM).", prova_senza_pila),
+    (IT, "Dove il terminale non ha la pila dei titoli il titolo non si tocca, perché quello di prima "
+     "non si potrebbe rimettere: sotto GNU screen (quando STY è impostata, o TERM comincia per "
+     "screen e TMUX non è impostata), in st (TERM è st o comincia per st-), in urxvt (TERM comincia "
+     "per rxvt), e in zutty, Konsole, Windows Terminal, Terminal.app e mlterm (riconosciuti da "
+     "ZUTTY_VERSION, KONSOLE_VERSION, WT_SESSION, TERM_PROGRAM=Apple_Terminal e MLTERM).",
+     prova_senza_pila),
     (HACKING, "The programs are then in `build-windows/intero/` and `build-windows/decimali/`.",
      prova_cartelle_windows),
     (HACKING, "Optimized builds use the C library's checked functions (`_FORTIFY_SOURCE`, at "
