@@ -751,7 +751,8 @@ def prova_lingue_dei_manuali(prova, frase, documento):
                                       frase):
         for manuale in re.findall(r"tagli-\w+(?:\.it)?\.txt", manuali):
             with open(os.path.join(OPZIONI.build, "man", manuale), encoding="utf-8-sig") as f:
-                prova.assertEqual(f.read().split()[0], titoli[lingua], manuale)
+                prova.assertEqual(re.search(r"^(NAME|NOME)\s*$", f.read(), re.M).group(1),
+                                  titoli[lingua], manuale)
 
 
 def prova_licenza(prova, frase, documento):
