@@ -2,11 +2,10 @@
 //
 // Sequenze, solo al terminale dello standard output con TERM non vuoto ne' "dumb", e solo dal
 // programma in primo piano; tutte da allineaUscita(), e ESC [ K anche da scriviRighe():
-//   ESC [ 22 ; 0 t      salva il titolo sulla pila dei titoli, vestendo; non dove il terminale
-//                       non ha la pila (senzaPilaDeiTitoli)
+//   ESC [ 22 ; 0 t      salva il titolo sulla pila, vestendo, dove c'e' (senzaPilaDeiTitoli)
 //   ESC ] 2 ; <t> BEL   il titolo diventa <t>, vestendo
 //   ESC [ 23 ; 0 t      riprende il titolo salvato, alla fine e a ogni segnale
-//   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97); non se NO_COLOR non e' vuota
+//   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97); non con NO_COLOR non vuota
 //   ESC [ J             cancella fino in fondo nei colori correnti: tinge o ripulisce la finestra
 //   ESC [ K             cancella fino al margine, mentre la finestra e' tinta: prima di ogni a capo
 //                       e dopo un testo che non va a capo, ma non sul margine, dove cancellerebbe
@@ -51,10 +50,9 @@ struct Stato {
     const char* volatile attesa;  // la domanda o l'invito che aspetta: si riscrive alla ripresa
     volatile std::sig_atomic_t scritturaFallita;  // l'errno della scrittura non riuscita
     volatile std::sig_atomic_t colonna;           // del cursore, o della riga dello standard output
-    dev_t capo[3];        // il terminale di stdin, stdout e stderr (0 nessuno), chiesto una volta
-    bool erroreInUscita;  // stderr e' lo stesso file o pipe di stdout, non un terminale
-    bool erroreAperto;    // l'eco ha lasciato aperta una riga sul terminale del solo standard error
-    char titolo[256];     // le sequenze della vestizione, pronte prima che il terminale le voglia
+    dev_t capo[3];      // il terminale di stdin, stdout e stderr (0 nessuno), chiesto una volta
+    bool erroreAperto;  // l'eco ha lasciato aperta una riga sul terminale del solo standard error
+    char titolo[256];   // le sequenze della vestizione, pronte prima che il terminale le voglia
     char colori[32];
     termios modiSalvati;
     bool protetto;     // i gestori sono installati
@@ -120,7 +118,7 @@ bool sulMargine()
            finestra.ws_col > 0 && t.colonna % finestra.ws_col == 0;
 }
 
-// Titolo, colori e testo in una scrittura, in primo piano sul terminale dell'uscita; vero se scritto.
+// Titolo, colori e testo in una scrittura, in primo piano sul terminale dell'uscita; vero se c'e'.
 bool allineaUscita(const volatile Vestito& chiesto, const char* testo)
 {
     if (!terminale(STDOUT_FILENO) || !inPrimoPiano(STDOUT_FILENO))
@@ -226,8 +224,7 @@ void gestoreFermata(int segnale)
         return;
     const int errnoSalvato = errno;
     effettoPredefinito(segnale);
-    // Ripresi dopo SIGCONT, forse in secondo piano: li' una lettura ferma di nuovo. Una fermata
-    // che arriva ora si prende dopo la vestizione, mai nel mezzo.
+    // Ripresi, forse dietro (li' una lettura ferma di nuovo); una fermata ora aspetta la vestizione
     maschera(SIG_BLOCK, segnale);
     installa(segnale, gestoreFermata);
     allinea(t.voluto, t.attesa);
@@ -247,8 +244,7 @@ constexpr int segnaliDiFine[] = {
 };
 
 // Ogni segnale che finisce il programma, fermata o guasto rimette il terminale, poi ha il suo
-// effetto (il guasto, l'azione di prima); alla ripresa il terminale si riveste. Un segnale
-// ignorato da chi ha avviato il programma resta tale: rimesso com'era a segnali fermi.
+// effetto (il guasto, l'azione di prima); alla ripresa si riveste. Un segnale ignorato resta tale.
 void proteggi()
 {
     sigset_t diFine;
@@ -319,16 +315,11 @@ bool conosci()
         t.capo[capo] = terminaleDi(capo);
     if (terminale(STDIN_FILENO))
         std::setvbuf(stdin, nullptr, _IONBF, 0);  // la riga resta al terminale: rispostaLetta()
-    struct stat uscita {};
-    struct stat errore {};
-    t.erroreInUscita = !terminale(STDERR_FILENO) && fstat(STDOUT_FILENO, &uscita) == 0 &&
-                       fstat(STDERR_FILENO, &errore) == 0 && uscita.st_dev == errore.st_dev &&
-                       uscita.st_ino == errore.st_ino;
+    if (!terminale(STDIN_FILENO) && !terminale(STDOUT_FILENO))
+        return true;  // nulla da rimettere: niente gestori, e una partenza che costa come in C
     t.genitore = getppid();
-    const pid_t sessione = getsid(0);
-    t.orfano = sessione == getpid() || getsid(t.genitore) != sessione;
-    if (terminale(STDIN_FILENO) || terminale(STDOUT_FILENO))
-        proteggi();
+    t.orfano = getsid(0) == getpid() || getsid(t.genitore) != getsid(0);
+    proteggi();
     return true;
 }
 
@@ -459,8 +450,9 @@ void impostaTitolo(const char* comando)
 
 void impostaColori(const char* comando)
 {
-    const char* noColor = std::getenv("NO_COLOR");
-    if (vestibile() == nullptr || (noColor != nullptr && noColor[0] != '\0'))
+    // NO_COLOR, letta solo dove si veste
+    const char* noColor = vestibile() != nullptr ? std::getenv("NO_COLOR") : "no";
+    if (noColor != nullptr && noColor[0] != '\0')
         return;
     const SegnaliFermi fermi;
     std::snprintf(t.colori, sizeof t.colori, "\033[%d;%dm\033[J", codiceSgr(comando[6], 40),
@@ -477,10 +469,9 @@ void scriviDomanda(const char* domanda)
     t.attesa = domanda;
 }
 
-// Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, l'ingresso su un altro
-// terminale), la chiude il programma, senza ESC [ K (la riga e' gia' tinta, il cursore forse sul
-// margine). Il resto della riga e' nel terminale (lo stdio non ha buffer li'), che in modo
-// canonico lo da' fino all'a capo; la pausa lo scarterebbe comunque.
+// Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, ingresso su un altro
+// terminale) la chiude il programma, senza ESC [ K. Il resto della riga e' nel terminale (lo stdio
+// non ha buffer li'), che in modo canonico lo da' fino all'a capo; la pausa lo scarterebbe.
 void rispostaLetta(int fine)
 {
     const int errnoLettura = errno;
@@ -506,7 +497,16 @@ void rispostaLetta(int fine)
     errno = errnoLettura;
 }
 
-// Variadiche come printf: il compilatore controlla il formato con gli argomenti.
+// Standard error nello stesso file o pipe dello standard output: chiesto solo per un messaggio.
+bool erroreInUscita()
+{
+    struct stat uscita {};
+    struct stat errore {};
+    return !terminale(STDERR_FILENO) && fstat(STDOUT_FILENO, &uscita) == 0 &&
+           fstat(STDERR_FILENO, &errore) == 0 && uscita.st_dev == errore.st_dev &&
+           uscita.st_ino == errore.st_ino;
+}
+
 void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 {
     std::va_list argomenti;
@@ -520,7 +520,7 @@ void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
     // Un messaggio comincia a inizio riga, anche nel file o nella pipe che ha lo standard output.
     if (std::exchange(t.erroreAperto, false)) {
         std::fputc('\n', stderr);
-    } else if ((stesso(STDERR_FILENO, STDOUT_FILENO) || t.erroreInUscita) && t.colonna != 0) {
+    } else if (t.colonna != 0 && (stesso(STDERR_FILENO, STDOUT_FILENO) || erroreInUscita())) {
         std::fflush(stdout);
         scriviRighe(stderr, "\n", 1);
     }

@@ -58,7 +58,10 @@ Lettura chiediDecimale(const char* domanda, double& stipendio, int& fine)
 
 bool allItaliana(int fine, const char* separatori)
 {
-    return fine != EOF && fine != '\0' && std::strchr(separatori, fine) != nullptr;
+    for (; *separatori != '\0'; ++separatori)
+        if (*separatori == fine)
+            return true;
+    return false;
 }
 
 void annota(const char* programma, const char* letto, const char* consiglio)
