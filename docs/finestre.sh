@@ -6,26 +6,9 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 uscita=${2:-$(dirname "$0")}
-lavoro=$(mktemp -d)
-server=
-cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  rm -rf "$lavoro"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$lavoro/schermo" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do [ -s "$lavoro/schermo" ] && break; sleep 0.1; done
-[ -s "$lavoro/schermo" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$lavoro/schermo")"
+# shellcheck source=../tests/xvfb.sh
+. "$(dirname "$0")/../tests/xvfb.sh"
 unset NO_COLOR
-
-# Waits up to 30 s for a command to succeed.
-aspetta() {
-  for _ in $(seq 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
 
 # The terminal's own colours are black and grey, so that the picture shows the program's.
 finestra() {

@@ -6,37 +6,21 @@
 #   scrivania.sh BUILD_DIR
 set -euo pipefail
 build=$1
-lavoro=$(mktemp -d)
-server=
-cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  rm -rf "$lavoro"
-}
-trap cleanup EXIT
+# shellcheck source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
 fallito=0
 manca() { echo "FAIL: $*"; fallito=1; }
 
 cmake --install "$build" --prefix "$lavoro/prefisso" >/dev/null
 
-# A screen of its own: Xvfb writes the display's number once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lavoro/schermo" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do [ -s "$lavoro/schermo" ] && break; sleep 0.1; done
-[ -s "$lavoro/schermo" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$lavoro/schermo")"
-
 # The xterm dex finds first on the PATH logs to a file; the programs come from the install.
+xterm_vero=$(command -v xterm)  # the narrow window below logs nothing, to no file
 mkdir "$lavoro/comandi"
-printf '#!/bin/sh\nexec %q -l -lf "$TAGLI_REGISTRO" "$@"\n' "$(command -v xterm)" > "$lavoro/comandi/xterm"
+printf '#!/bin/sh\nexec %q -l -lf "$TAGLI_REGISTRO" "$@"\n' "$xterm_vero" > "$lavoro/comandi/xterm"
 chmod +x "$lavoro/comandi/xterm"
 export PATH="$lavoro/comandi:$lavoro/prefisso/bin:$PATH" HOME="$lavoro" XDG_DATA_DIRS="$lavoro/prefisso/share"
 unset NO_COLOR
 
-# Waits up to 15 s for a command to succeed.
-aspetta() {
-  for _ in $(seq 150); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
 finestra_chiusa() { ! xdotool search --name "$1"; }
 
 prova() {
@@ -76,7 +60,7 @@ prova() {
 margine() {
   local programma=$1 domanda=$2 risposta=$3
   local schermo="$lavoro/$programma.schermo"
-  xterm -geometry "${#domanda}x40" -xrm "XTerm*printerCommand: cat > '$schermo'" \
+  "$xterm_vero" -geometry "${#domanda}x40" -xrm "XTerm*printerCommand: cat > '$schermo'" \
     -xrm 'XTerm*printAttributes: 0' -e sh -c "$programma; printf '\\033[i'; sleep 1" 2>/dev/null &
   local finestra_xterm=$!
   local finestra

@@ -255,6 +255,13 @@ class ProvaTerminale(unittest.TestCase):
         self.addCleanup(sessione.chiudi)
         return sessione
 
+    def altro_terminale(self):
+        """A second pseudo-terminal, closed after the test: (master, slave)."""
+        altro_master, altro = os.openpty()
+        self.addCleanup(os.close, altro_master)
+        self.addCleanup(os.close, altro)
+        return altro_master, altro
+
     def controlla_ripristino(self, sessione, dopo):
         """After the end: modes as they were, colours reset, title popped, nothing else changed."""
         self.assertEqual(sessione.modi(), sessione.modi_iniziali)
@@ -486,9 +493,7 @@ class ProvaTerminale(unittest.TestCase):
     def test_ingresso_da_un_altro_terminale(self):
         # The answer typed on another terminal: its line ended on standard output's, then the
         # empty line.
-        altro_master, altro = os.openpty()
-        self.addCleanup(os.close, altro_master)
-        self.addCleanup(os.close, altro)
+        altro_master, altro = self.altro_terminale()
         sessione = self.sessione(INTERO, file_ingresso=os.ttyname(altro))
         dopo = sessione.aspetta(INTERO["domanda"])
         os.write(altro_master, b"388\r")
@@ -724,9 +729,7 @@ class ProvaTerminale(unittest.TestCase):
         # Standard input on another terminal: after Ctrl-Z and bg, the job is behind on its own
         # terminal, where it writes no sequence, but still in front of standard input's, whose
         # modes for the pause come back at the continue.
-        altro_master, altro = os.openpty()
-        self.addCleanup(os.close, altro_master)
-        self.addCleanup(os.close, altro)
+        altro_master, altro = self.altro_terminale()
         sessione = self.sessione(INTERO, file_ingresso=os.ttyname(altro))
         dopo = sessione.aspetta(INTERO["domanda"])
         os.write(altro_master, b"5\r")
@@ -796,9 +799,7 @@ class ProvaTerminale(unittest.TestCase):
     def test_errore_altrove(self):
         # Standard error not standard output's terminal: the message alone, as it is, there.
         messaggio = b"tagli-decimali: importo fuori intervallo, che va da -999999.99 a 9999999.99"
-        altro_master, altro = os.openpty()
-        self.addCleanup(os.close, altro_master)
-        self.addCleanup(os.close, altro)
+        altro_master, altro = self.altro_terminale()
         fcntl.ioctl(altro, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 45, 0, 0))
         with tempfile.TemporaryDirectory() as cartella:
             file_errore = os.path.join(cartella, "errore")
