@@ -470,7 +470,7 @@ def un_segnale(programma, segnale):
         stato = aperta.stato()
         finale = aperta.leggi_tutto()[dopo:]
         return (stato, aperta.modi() == aperta.modi_iniziali,
-                finale.endswith(terminale.RIPRISTINO) or finale.endswith(terminale.FINE))
+                terminale.ripristinato(finale))
     finally:
         aperta.chiudi()
 
@@ -501,7 +501,7 @@ def prova_sospensione(prova, frase, documento):
     aperta.scrivi(b"\x1a")
     prova.assertEqual(aperta.stato(), "fermo")
     prova.assertEqual(aperta.modi(), aperta.modi_iniziali)
-    dopo = aperta.aspetta(terminale.RIPRISTINO, dopo)
+    dopo = aperta.aspetta(terminale.ripristino(SESSIONI[programma]), dopo)
     modi = aperta.modi()
     modi[6][termios.VERASE] = b"\x08"
     termios.tcsetattr(aperta.slave, termios.TCSANOW, modi)
@@ -529,9 +529,12 @@ def prova_fermata_impossibile(prova, frase, documento):
         aperta.scrivi(b"x")
         prova.assertEqual(aperta.stato(), "fine 0")
         scritto = aperta.leggi_tutto()
-        for testo in (SESSIONI[programma]["domanda"], terminale.INVITO):
-            prova.assertEqual(scritto.count(testo), 1, scritto)
-        prova.assertNotIn(terminale.RIPRISTINO, scritto)
+        # The question written again on its own row, after the Ctrl-Z's echo, is shown once.
+        domanda = SESSIONI[programma]["domanda"]
+        prova.assertEqual(scritto.count(domanda) - terminale.riscritture(scritto, domanda), 1,
+                          scritto)
+        prova.assertEqual(scritto.count(terminale.INVITO), 1, scritto)
+        prova.assertNotIn(terminale.COLORI_PREDEFINITI + terminale.PULISCI_SOTTO, scritto)
     finally:
         aperta.chiudi()
 
@@ -648,7 +651,8 @@ def prova_ctrl_c(prova, frase, documento):
         aperta.scrivi(b"\x03")
         prova.assertEqual(aperta.stato(), f"fine {-signal.SIGINT}")
         prova.assertEqual(aperta.modi(), aperta.modi_iniziali)
-        prova.assertTrue(aperta.leggi_tutto()[dopo:].endswith(terminale.RIPRISTINO))
+        prova.assertTrue(aperta.leggi_tutto()[dopo:].endswith(
+            terminale.ripristino(SESSIONI[programma])))
 
 
 def prova_term_muto(prova, frase, documento):

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Each program started from its desktop entry as a desktop starts it: dex opens xterm on an Xvfb
 # screen, the window takes the program's title, takes the answer typed with xdotool, stays open
-# at the pause, and closes after one key; Ctrl-Z there changes nothing. xterm logs what it shows,
-# for the tables. Then, in a window as narrow as the question, the answer starts the next row.
+# at the pause, and closes after one key; Ctrl-Z there stops nothing, and what was typed before it,
+# which the terminal throws away, is gone from the window too. xterm logs what it receives, for
+# the tables, and prints its screen (40 rows, for all of them) on Ctrl-F12. Then, in a window as narrow as the question, the
+# answer starts the next row.
 #   scrivania.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -16,7 +18,8 @@ cmake --install "$build" --prefix "$lavoro/prefisso" >/dev/null
 # The xterm dex finds first on the PATH logs to a file; the programs come from the install.
 xterm_vero=$(command -v xterm)  # the narrow window below logs nothing, to no file
 mkdir "$lavoro/comandi"
-printf '#!/bin/sh\nexec %q -l -lf "$TAGLI_REGISTRO" "$@"\n' "$xterm_vero" > "$lavoro/comandi/xterm"
+printf '#!/bin/sh\nexec %q -l -lf "$TAGLI_REGISTRO" -geometry 80x40 -xrm "XTerm*printerCommand: cat > $TAGLI_SCHERMO" -xrm "XTerm*printAttributes: 0" -xrm "XTerm*printerAutoClose: true" -xrm "XTerm*VT100.translations: #override Ctrl<Key>F12: print()" "$@"\n' \
+  "$xterm_vero" > "$lavoro/comandi/xterm"
 chmod +x "$lavoro/comandi/xterm"
 export PATH="$lavoro/comandi:$lavoro/prefisso/bin:$PATH" HOME="$lavoro" XDG_DATA_DIRS="$lavoro/prefisso/share"
 unset NO_COLOR
@@ -25,7 +28,7 @@ finestra_chiusa() { ! xdotool search --name "$1"; }
 
 prova() {
   local programma=$1 titolo=$2 domanda=$3 risposta=$4 tabella=$5
-  export TAGLI_REGISTRO="$lavoro/$programma.log"
+  export TAGLI_REGISTRO="$lavoro/$programma.log" TAGLI_SCHERMO="$lavoro/$programma.finestra"
   local nome="^${titolo//[()]/\\&}\$"
   dex --term xterm "$lavoro/prefisso/share/applications/$programma.desktop" >/dev/null 2>&1 &
   local lancio=$!
@@ -35,7 +38,9 @@ prova() {
   xdotool windowfocus --sync "$finestra"
   aspetta grep -q ": " "$TAGLI_REGISTRO" || { manca "$programma: no question shown"; return; }
   # Ctrl-Z, as a Windows user types it: the program leads the window's session, and no shell
-  # there could continue it. It changes nothing, and the answer after it is read.
+  # there could continue it. The terminal throws away the 12 typed before it: the question is
+  # written again on its row, and the answer after it is what is read.
+  xdotool type --delay 20 12
   xdotool key ctrl+z
   sleep 0.5
   xdotool type --delay 20 "$risposta"
@@ -43,9 +48,14 @@ prova() {
   aspetta grep -q "Premere un tasto per continuare" "$TAGLI_REGISTRO" \
     || { manca "$programma: no pause after the answer: $(cat -v "$TAGLI_REGISTRO")"; return; }
   grep -q "$tabella" "$TAGLI_REGISTRO" || manca "$programma: the answer was not split: $(cat -v "$TAGLI_REGISTRO")"
+  # The window shows the question once, with the answer that was split after it.
+  xdotool key ctrl+F12
+  aspetta grep -q "Premere un tasto" "$TAGLI_SCHERMO" || { manca "$programma: the window printed no screen: $(cat -A "$TAGLI_SCHERMO")"; return; }
   local domande
-  domande=$(grep -o "$domanda" "$TAGLI_REGISTRO" | wc -l)
-  [ "$domande" -eq 1 ] || manca "$programma: the question shown $domande times: $(cat -v "$TAGLI_REGISTRO")"
+  domande=$(grep -c "$domanda" "$TAGLI_SCHERMO" || true)
+  [ "$domande" -eq 1 ] || manca "$programma: the question shown $domande times: $(cat -A "$TAGLI_SCHERMO")"
+  grep -qx "$domanda.*: $risposta *" "$TAGLI_SCHERMO" \
+    || manca "$programma: the question's row does not show $risposta: $(cat -A "$TAGLI_SCHERMO")"
   sleep 1
   xdotool search --name "$nome" >/dev/null || { manca "$programma: the window closed before the key"; return; }
   xdotool key space
@@ -83,8 +93,8 @@ margine() {
 margine tagli-intero "Dammi lo stipendio   : " 388
 margine tagli-decimali "Inserisci la cifra da suddividere : " 12.34
 
-prova tagli-intero "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)" "Dammi lo stipendio" 388 "    1 da 200"
-prova tagli-decimali "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)" "Inserisci la cifra" 12.34 " 2 da 0.02"
+prova tagli-intero "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)" "Dammi lo stipendio" 34 "    2 da   2"
+prova tagli-decimali "SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)" "Inserisci la cifra" 34.56 " 1 da 0.05"
 
 [ "$fallito" -eq 0 ] && echo "started from the desktop entries: ok"
 exit "$fallito"

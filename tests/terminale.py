@@ -37,7 +37,8 @@ COLORI_PREDEFINITI = ESC + b"[0m"
 PULISCI_SOTTO = ESC + b"[J"
 # While the window is coloured, before each line break and before the invitation.
 PULISCI_RIGA = ESC + b"[K"
-# A signal or a stop: colours back to the terminal's, the rest of the screen cleaned, title popped.
+# A signal or a stop at the start of a row: colours back to the terminal's, the rest of the screen
+# cleaned, title popped.
 RIPRISTINO = COLORI_PREDEFINITI + PULISCI_SOTTO + RIPRENDI_TITOLO
 # After the invitation, the rest of its row coloured; after the key, the colours end before the
 # last line break, and the screen below is cleaned.
@@ -67,6 +68,24 @@ DECIMALI = {
 }
 
 
+def ripristino(programma):
+    """A signal or a stop at the question or the pause, in the middle of a row: the screen below
+    cleaned, the cursor's row coloured again to the margin, then colours reset and title popped."""
+    return (COLORI_PREDEFINITI + PULISCI_SOTTO + programma["colori"] + PULISCI_RIGA
+            + COLORI_PREDEFINITI + RIPRENDI_TITOLO)
+
+
+def ripristinato(finale):
+    """The bytes end with the terminal put back: after a signal, or after the key."""
+    return finale.endswith((RIPRISTINO, ripristino(INTERO), ripristino(DECIMALI),
+                            FINE[len(PULISCI_RIGA):]))
+
+
+def riscritture(scritto, domanda):
+    """The question written again on its own row, each right after the echo of a Ctrl-Z."""
+    return scritto.count(b"\r" + domanda)
+
+
 def vestizione(programma):
     """What the terminal receives before the question."""
     return (SALVA_TITOLO + ESC + b"]2;" + programma["titolo"] + b"\x07" + programma["colori"]
@@ -77,18 +96,26 @@ class Sessione(LatoMaster):
     """One run of a program on a new pseudo-terminal, under a minimal job-control shell."""
 
     def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
-                 file_ingresso=None, file_errore=None, capo_sessione=False):
+                 file_ingresso=None, file_errore=None, capo_sessione=False, lanciatore=False,
+                 battuto_prima=b"", colonne=None):
         master, self.slave = os.openpty()
+        if colonne:
+            fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne, 0, 0))
         super().__init__(master)
         self.modi_iniziali = termios.tcgetattr(self.slave)
         ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
         ambiente.update(ambiente_extra or {})
         ambiente = {nome: valore for nome, valore in ambiente.items() if valore is not None}
         percorso = PROGRAMMI[programma["nome"]]
+        argv = [percorso]
+        if lanciatore:  # a script that starts it, then waits for Enter: sh is the job
+            argv = ["/bin/sh", "-c", '"$0"; stato=$?; read riga; exit $stato', percorso]
+        # Typed before the program starts: the terminal echoes it at once.
+        self.scrivi(battuto_prima)
         lettura, scrittura = os.pipe()
         shell = os.fork()
         if shell == 0:
-            self._shell(percorso, ambiente, scrittura, lettura, file_uscita, ignorati,
+            self._shell(argv, ambiente, scrittura, lettura, file_uscita, ignorati,
                         file_ingresso, file_errore, capo_sessione)
         os.close(scrittura)
         self.shell = shell
@@ -98,7 +125,7 @@ class Sessione(LatoMaster):
         assert riga.startswith("pid "), riga
         self.pid = int(riga.split()[1])
 
-    def _shell(self, percorso, ambiente, scrittura, lettura, file_uscita, ignorati,
+    def _shell(self, argv, ambiente, scrittura, lettura, file_uscita, ignorati,
                file_ingresso, file_errore, capo_sessione):
         # Child process: becomes a session leader with the terminal, starts the job, reports.
         # capo_sessione: the job leads a session of its own on the terminal, as in a window a
@@ -144,7 +171,7 @@ class Sessione(LatoMaster):
                     os.close(ingresso)
                 os.close(self.slave)
                 os.close(scrittura)
-                os.execve(percorso, [percorso], ambiente)
+                os.execve(argv[0], argv, ambiente)
             if not capo_sessione:
                 try:
                     os.setpgid(figlio, figlio)
@@ -249,9 +276,9 @@ def leggi_file(percorso):
 
 class ProvaTerminale(unittest.TestCase):
     def sessione(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
-                 file_ingresso=None, file_errore=None, capo_sessione=False):
+                 file_ingresso=None, file_errore=None, capo_sessione=False, **altre):
         sessione = Sessione(programma, ambiente_extra, file_uscita, ignorati, file_ingresso,
-                            file_errore, capo_sessione)
+                            file_errore, capo_sessione, **altre)
         self.addCleanup(sessione.chiudi)
         return sessione
 
@@ -266,7 +293,7 @@ class ProvaTerminale(unittest.TestCase):
         """After the end: modes as they were, colours reset, title popped, nothing else changed."""
         self.assertEqual(sessione.modi(), sessione.modi_iniziali)
         finale = sessione.leggi_tutto()[dopo:]
-        self.assertTrue(finale.endswith(RIPRISTINO) or finale.endswith(FINE), finale)
+        self.assertTrue(ripristinato(finale), finale)
         self.assertEqual(sessione.letto.count(SALVA_TITOLO), sessione.letto.count(RIPRENDI_TITOLO))
 
     def alla_pausa(self, programma, ambiente_extra=None):
@@ -282,7 +309,7 @@ class ProvaTerminale(unittest.TestCase):
         self.assertEqual(sessione.stato(), "fermo")
         # Stopped: the shell gets the terminal as it was.
         self.assertEqual(sessione.modi(), sessione.modi_iniziali)
-        dopo = sessione.aspetta(RIPRISTINO, dopo)
+        dopo = sessione.aspetta(ripristino(programma), dopo)
         os.kill(sessione.pid, signal.SIGCONT)
         self.assertEqual(sessione.stato(), "ripreso")
         # Back: dressed again, the invitation again, waiting for a key.
@@ -369,7 +396,8 @@ class ProvaTerminale(unittest.TestCase):
                     # AddressSanitizer's own report, after the terminal is put back.
                     self.assertEqual(sessione.stato(), "fine 1")
                     scritto = sessione.leggi_tutto()
-                    self.assertIn(RIPRISTINO + b"AddressSanitizer:DEADLYSIGNAL", scritto)
+                    self.assertIn(ripristino(programma) + b"AddressSanitizer:DEADLYSIGNAL",
+                                  scritto)
                     self.assertIn(b"ERROR: AddressSanitizer: " + DEI_SANITIZZATORI[come], scritto)
                     self.assertEqual(sessione.modi(), sessione.modi_iniziali)
                     continue
@@ -390,7 +418,7 @@ class ProvaTerminale(unittest.TestCase):
         dopo = sessione.aspetta(INTERO["domanda"])
         sessione.scrivi(b"\x1a")
         self.assertEqual(sessione.stato(), "fermo")
-        dopo = sessione.aspetta(RIPRISTINO, dopo)
+        dopo = sessione.aspetta(ripristino(INTERO), dopo)
         os.kill(sessione.pid, signal.SIGCONT)
         self.assertEqual(sessione.stato(), "ripreso")
         # Dressed again, and the question again: the answer typed now is read.
@@ -402,11 +430,26 @@ class ProvaTerminale(unittest.TestCase):
         self.assertEqual(sessione.stato(), "fine 0")
         self.controlla_ripristino(sessione, dopo)
 
+    # Where no one can continue the program the kernel drops its stops: leading a session of its
+    # own, as in a window the desktop opens, or in the group of a script that leads it.
+    ORFANI = [("capo della sessione", {"capo_sessione": True}),
+              ("lanciato da sh -c", {"capo_sessione": True, "lanciatore": True})]
+
+    def fine_orfano(self, sessione, opzioni, stato="fine 0"):
+        """After the key: the launcher's own read of a line, then its status, the program's."""
+        if opzioni.get("lanciatore"):
+            sessione.aspetta_modi(lambda m: m[3] & termios.ICANON)
+            sessione.leggi_tutto()
+            fine = len(sessione.letto)
+            sessione.scrivi(b"\r")
+            sessione.aspetta(b"\r\n", fine)
+            sessione.letto = sessione.letto[:fine]  # its echo is not the program's
+        self.assertEqual(sessione.stato(), stato)
+
     @tabella
     def test_fermata_che_non_ferma(self):
-        # Leading a session of its own, as in a window the desktop opens, the program cannot be
-        # continued, and the kernel drops its stops: they change nothing on the screen, and the
-        # program goes on reading.
+        # A stop that does not happen changes nothing on the screen, and the program goes on
+        # reading: each text shows once, at the question and at the pause.
         casi = [
             # name, where, how
             ("ctrl-z alla domanda", "domanda", b"\x1a"),
@@ -415,10 +458,10 @@ class ProvaTerminale(unittest.TestCase):
             ("sigttin alla domanda", "domanda", signal.SIGTTIN),
             ("sigttou alla pausa", "pausa", signal.SIGTTOU),
         ]
-        for (nome, dove, come), programma in della_parte(
-                itertools.product(casi, (INTERO, DECIMALI))):
-            with self.subTest(nome, programma=programma["nome"]):
-                sessione = self.sessione(programma, capo_sessione=True)
+        for (nome, dove, come), (orfano, opzioni), programma in della_parte(
+                itertools.product(casi, self.ORFANI, (INTERO, DECIMALI))):
+            with self.subTest(nome, orfano=orfano, programma=programma["nome"]):
+                sessione = self.sessione(programma, **opzioni)
                 dopo = sessione.aspetta(programma["domanda"])
                 if dove == "pausa":
                     sessione.scrivi(programma["risposta"] + b"\r")
@@ -427,16 +470,51 @@ class ProvaTerminale(unittest.TestCase):
                     if isinstance(come, bytes):
                         sessione.scrivi(come)
                     else:
-                        os.kill(sessione.pid, come)
+                        os.killpg(sessione.pid, come)
+                    if dove == "domanda" and isinstance(come, bytes):
+                        # The Ctrl-Z's echo, then the question again on its row.
+                        dopo = sessione.aspetta(b"\r" + programma["domanda"], sessione.aspetta(
+                            b"^Z", dopo))
                 self.assertTrue(sessione.nessuno_stato(0.3), "the program stopped or ended")
                 if dove == "domanda":
                     sessione.scrivi(programma["risposta"] + b"\r")
                     dopo = sessione.in_pausa()
                 sessione.scrivi(b"x")
-                self.assertEqual(sessione.stato(), "fine 0")
+                self.fine_orfano(sessione, opzioni)
                 scritto = sessione.leggi_tutto()
-                for testo in (programma["domanda"], INVITO, SALVA_TITOLO, RIPRENDI_TITOLO):
-                    self.assertEqual(scritto.count(testo), 1, (testo, scritto))
+                domanda = programma["domanda"]
+                self.assertEqual(riscritture(scritto, domanda),
+                                 2 if dove == "domanda" and isinstance(come, bytes) else 0)
+                self.assertEqual(scritto.count(domanda) - riscritture(scritto, domanda), 1, scritto)
+                self.assertEqual(scritto.count(INVITO), 1, scritto)
+                if not opzioni.get("lanciatore"):
+                    # Leading its own session it knows beforehand: not one byte for the stop.
+                    for testo in (SALVA_TITOLO, RIPRENDI_TITOLO):
+                        self.assertEqual(scritto.count(testo), 1, (testo, scritto))
+                self.controlla_ripristino(sessione, dopo)
+
+    @tabella
+    def test_ctrl_z_che_non_ferma_scarta_il_battuto(self):
+        # Ctrl-Z discards the line typed so far: the question is written again on its row, so
+        # what is on the screen after it is what counts, and the tables split that.
+        divisione = b"    1 da  20\x1b[K\r\n    1 da  10\x1b[K\r\n    0 da   5\x1b[K\r\n    2 da   2"
+        for (orfano, opzioni), programma in della_parte(
+                itertools.product(self.ORFANI, (INTERO, DECIMALI))):
+            with self.subTest(orfano=orfano, programma=programma["nome"]):
+                sessione = self.sessione(programma, **opzioni)
+                dopo = sessione.aspetta(programma["domanda"])
+                sessione.scrivi(b"12")
+                dopo = sessione.aspetta(b"12", dopo)
+                sessione.scrivi(b"\x1a")
+                dopo = sessione.aspetta(b"\r" + programma["domanda"] + PULISCI_RIGA,
+                                        sessione.aspetta(b"^Z", dopo))
+                sessione.scrivi(b"34\r")
+                fine_riga = sessione.aspetta(b"\r\n", dopo)
+                self.assertEqual(sessione.letto[dopo:fine_riga], b"34\r\n")
+                sessione.aspetta(divisione, dopo)
+                dopo = sessione.in_pausa()
+                sessione.scrivi(b"x")
+                self.fine_orfano(sessione, opzioni)
                 self.controlla_ripristino(sessione, dopo)
 
     def test_dev_tty_e_lo_stesso_terminale(self):
@@ -541,7 +619,7 @@ class ProvaTerminale(unittest.TestCase):
         os.kill(sessione.pid, signal.SIGCONT)
         self.assertEqual(self.fine(sessione), f"fine {-signal.SIGTERM}")
         self.controlla_ripristino(sessione, dopo)
-        self.assertTrue(sessione.letto.endswith(RIPRISTINO), sessione.letto)
+        self.assertTrue(sessione.letto.endswith(ripristino(INTERO)), sessione.letto)
 
     def test_fermata_subito_dopo_il_tasto(self):
         # A stop that comes once the key is read: the invitation is not written again, and the
@@ -704,10 +782,11 @@ class ProvaTerminale(unittest.TestCase):
         sessione.scrivi(b"x")
         self.assertEqual(self.fine(sessione), "fine 0")
         self.controlla_ripristino(sessione, dopo)
-        # Between two undressings, the window is dressed once and the invitation written once.
-        for tratto in sessione.letto[dopo:].split(RIPRISTINO):
+        # Between two undressings, the window is dressed once and the invitation written once;
+        # a continue that finds the program running dresses it again on the invitation's own row.
+        for tratto in sessione.letto[dopo:].split(ripristino(DECIMALI)):
             self.assertLessEqual(tratto.count(SALVA_TITOLO), 1, tratto)
-            self.assertLessEqual(tratto.count(INVITO), 1, tratto)
+            self.assertLessEqual(tratto.count(INVITO) - tratto.count(b"\r" + INVITO), 1, tratto)
 
     def test_stty_da_fermo(self):
         # A setting changed while the program is stopped is the one the terminal keeps.
@@ -746,7 +825,7 @@ class ProvaTerminale(unittest.TestCase):
         os.write(altro_master, b"x")
         self.assertEqual(sessione.stato(), "fine 0")
         self.assertFalse(armato())
-        dopo = sessione.aspetta(RIPRISTINO, dopo)
+        dopo = sessione.aspetta(ripristino(INTERO), dopo)
         self.assertNotIn(ESC, sessione.leggi_tutto()[dopo:])
 
     def test_ctrl_s_alla_pausa(self):
