@@ -38,11 +38,11 @@ int main()
     if (!tagliaCifra(stipendio, testi))
         return rifiuta(programma, fuoriIntervallo);
 
-    // 12,50 all'italiana: letto 12.00, e lo si dice.
-    if (allItaliana(fine, ",'")) {
+    // 12,50 o 1.500.000 all'italiana: letto 12.00 o 1.50, e lo si dice.
+    if (allItaliana(fine, ",.'")) {
         char letto[sizeof testi.appoIntS + sizeof testi.appoDecS];
         std::snprintf(letto, sizeof letto, "%s.%s", testi.appoIntS, testi.appoDecS);
-        annota(programma, letto, "i centesimi vanno dopo il punto, come in 12.50");
+        annota(programma, letto, "migliaia senza punti, centesimi col punto");
     }
 
     stampa("\nPARTE INTERA della cifra immessa : ");

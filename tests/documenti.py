@@ -614,6 +614,11 @@ def prova_nota(prova, frase, documento):
     stato, uscita, errore = esegui(programma, battuto.encode() + b"\n")
     prova.assertEqual((stato, errore), (0, nota + "\n"))
     prova.assertEqual(uscita, esegui(programma, letto.encode() + b"\n")[1])
+    if re.search(r"second point|secondo punto", frase):
+        # 1.500.000: the number ends at the second point; 1.5 is read.
+        stato, uscita, errore = esegui(programma, b"1.500.000\n")
+        prova.assertEqual((stato, errore), (0, nota.replace(" 12.00: ", " 1.50: ") + "\n"))
+        prova.assertEqual(uscita, esegui(programma, b"1.5\n")[1])
     for non_detto in ("7abc", "7 5", "7"):
         prova.assertEqual(esegui(programma, non_detto.encode() + b"\n")[2], "", non_detto)
 
@@ -865,25 +870,28 @@ AFFERMAZIONI = [
      "`share/doc/tagli/`, a desktop entry for each program to `share/applications/` and their "
      "icon to `share/icons/hicolor/scalable/apps/`", prova_percorsi),
     (README, "MIT, copyright The tagli authors: see `LICENSE`.", prova_licenza),
-    (README, "When a comma or an apostrophe ends the number (in `tagli-intero` a point too), a note "
-     "on standard error says what was read and how to type it, such as `tagli-decimali: letto "
-     "12.00: i centesimi vanno dopo il punto, come in 12.50`; the tables and the exit status are "
+    (README, "When a comma or an apostrophe ends the number (in `tagli-intero` a point too, in "
+     "`tagli-decimali` a second point), a note on standard error says what was read and how to "
+     "type it, such as `tagli-decimali: letto "
+     "12.00: migliaia senza punti, centesimi col punto`; the tables and the exit status are "
      "those of the amount read.", prova_nota),
     (EN[:1], "When a point, a comma or an apostrophe ends the number, a note on standard error names "
      "the amount read and how to type it, as tagli-intero: letto 1: scrivi solo le cifre, come in "
      "1500 does for 1.500; the table and the exit status are those of the amount read.",
      prova_nota),
-    (EN[1:], "When a comma or an apostrophe ends the number, a note on standard error names the "
-     "amount read and how to type it, as tagli-decimali: letto 12.00: i centesimi vanno dopo il "
-     "punto, come in 12.50 does for 12,50; the tables and the exit status are those of the amount "
+    (EN[1:], "When a comma, an apostrophe or a second point ends the number, a note on standard "
+     "error names the "
+     "amount read and how to type it, as tagli-decimali: letto 12.00: migliaia senza punti, "
+     "centesimi col punto does for 12,50; the tables and the exit status are those of the amount "
      "read.", prova_nota),
     (IT[:1], "Quando un punto, una virgola o un apostrofo fanno finire il numero, una nota sullo "
      "standard error dice l'importo letto e come scriverlo, come tagli-intero: letto 1: scrivi "
      "solo le cifre, come in 1500 per 1.500; la tabella e lo stato di uscita sono quelli "
      "dell'importo letto.", prova_nota),
-    (IT[1:], "Quando una virgola o un apostrofo fanno finire il numero, una nota sullo standard "
-     "error dice l'importo letto e come scriverlo, come tagli-decimali: letto 12.00: i centesimi "
-     "vanno dopo il punto, come in 12.50 per 12,50; le tabelle e lo stato di uscita sono quelli "
+    (IT[1:], "Quando una virgola, un apostrofo o un secondo punto fanno finire il numero, una nota "
+     "sullo standard "
+     "error dice l'importo letto e come scriverlo, come tagli-decimali: letto 12.00: migliaia "
+     "senza punti, centesimi col punto per 12,50; le tabelle e lo stato di uscita sono quelli "
      "dell'importo letto.", prova_nota),
     (EN[:1], "and a table of nine lines, one per denomination", prova_righe_delle_tabelle),
     (IT[:1], "e una tabella di nove righe, una per taglio", prova_righe_delle_tabelle),

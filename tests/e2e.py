@@ -44,7 +44,7 @@ NON_DECIMALE = "tagli-decimali: serve un numero da -999999.99 a 9999999.99, col 
 FUORI_DECIMALE = "tagli-decimali: importo fuori intervallo, che va da -999999.99 a 9999999.99\n"
 # The note for an amount written the Italian way: what was read, and how to type it.
 NOTA_INTERO = "tagli-intero: letto {}: scrivi solo le cifre, come in 1500\n"
-NOTA_DECIMALE = "tagli-decimali: letto {}: i centesimi vanno dopo il punto, come in 12.50\n"
+NOTA_DECIMALE = "tagli-decimali: letto {}: migliaia senza punti, centesimi col punto\n"
 # The C library's reasons, in the C locale the cases run in.
 NON_LETTO = {programma: f"tagli-{programma}: errore di lettura: Is a directory\n"
              for programma in (INTERO, DECIMALI)}
@@ -740,6 +740,9 @@ CASI += [
 # number ends at a blank, a line break or the end of the input, or is refused, there is none.
 DODICI = _uscita('12.34', DECIMALI).replace(": 34\n", ": 00\n").replace(
     " 1 da 0.20\n 1 da 0.10\n 0 da 0.05\n 2 da 0.02", " 0 da 0.20\n 0 da 0.10\n 0 da 0.05\n 0 da 0.02")
+UNO_E_CINQUANTA = DODICI.replace(": 12\n", ": 1\n").replace(": 00\n", ": 50\n").replace(
+    "    1 da  10\n    0 da   5\n    1 da   2\n    0 da   1", "    0 da  10\n    0 da   5\n    0 da   2\n    1 da   1"
+).replace(" 0 da 0.50", " 1 da 0.50")
 CASI += [
     Caso('mille e cinquecento col punto', INTERO, '1.500\n', _uscita('uno', INTERO),
          errore=NOTA_INTERO.format(1)),
@@ -756,6 +759,14 @@ CASI += [
     Caso('centesimi dopo il punto', DECIMALI, '12.50\n', DODICI.replace(": 00\n", ": 50\n")
          .replace(" 0 da 0.50", " 1 da 0.50")),
     Caso('punto alla fine', DECIMALI, '12.\n', DODICI),
+    # The Italian thousands: only the first group is read, and the note says so.
+    Caso('uno e cinquanta', DECIMALI, '1.5\n', UNO_E_CINQUANTA),
+    Caso('un milione e mezzo coi punti', DECIMALI, '1.500.000\n', UNO_E_CINQUANTA,
+         errore=NOTA_DECIMALE.format('1.50')),
+    Caso('mille e cinquecento con la virgola', DECIMALI, '1.500,00\n', UNO_E_CINQUANTA,
+         errore=NOTA_DECIMALE.format('1.50')),
+    Caso("mille con l'apostrofo", DECIMALI, "1'000\n", UNO_E_CINQUANTA.replace(": 50\n", ": 00\n")
+         .replace(" 1 da 0.50", " 0 da 0.50"), errore=NOTA_DECIMALE.format('1.00')),
     Caso('rifiutato dopo la virgola', INTERO, ',5\n', "", stato=1, errore=NON_INTERO),
 ]
 

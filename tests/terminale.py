@@ -658,8 +658,8 @@ class ProvaTerminale(unittest.TestCase):
         self.assertEqual(sessione.stato(), "fine 0")
         scritto = sessione.leggi_tutto()[dopo:]
         self.assertTrue(scritto.startswith(
-            PULISCI_RIGA + b"12,50\r\ntagli-decimali: letto 12.00: i centesimi vanno dopo il "
-            b"punto, come in 12.50" + PULISCI_RIGA + b"\r\n" + PULISCI_RIGA + b"\r\n"
+            PULISCI_RIGA + b"12,50\r\ntagli-decimali: letto 12.00: migliaia senza punti, "
+            b"centesimi col punto" + PULISCI_RIGA + b"\r\n" + PULISCI_RIGA + b"\r\n"
             b"PARTE INTERA della cifra immessa : " + PULISCI_RIGA + b"12" + PULISCI_RIGA + b"\r\n"
             b"PARTE DECIMALE della cifra immessa : " + PULISCI_RIGA + b"00"), scritto)
 
