@@ -48,6 +48,7 @@ INVITO = b"Premere un tasto per continuare . . . "
 PROGRAMMI = {}  # filled from the command line
 # Under the sanitizers, the fault signals they catch go to them once the terminal is put back.
 SANITIZZATORI = []
+GUASTI = []  # the library that plants a real fault at the pause, where it was built
 DEI_SANITIZZATORI = {signal.SIGSEGV: b"SEGV", signal.SIGBUS: b"BUS", signal.SIGFPE: b"FPE"}
 
 INTERO = {
@@ -403,6 +404,78 @@ class ProvaTerminale(unittest.TestCase):
                     continue
                 self.assertEqual(sessione.stato(), f"fine {stato}")
                 self.controlla_ripristino(sessione, dopo)
+
+    @tabella
+    def test_guasto_vero_alla_pausa(self):
+        # A breakpoint left in the code, a system call a sandbox traps, a stack overflow: the
+        # terminal is put back all the same, and the program ends by the signal.
+        if not GUASTI:
+            self.skipTest("no library to plant the faults (--guasti): left out")
+        casi = [("trappola", signal.SIGTRAP), ("sistema", signal.SIGSYS), ("pila", signal.SIGSEGV)]
+        for (guasto, segnale), programma in della_parte(itertools.product(casi, (INTERO, DECIMALI))):
+            with self.subTest(guasto, programma=programma["nome"]):
+                ambiente = {"LD_PRELOAD": GUASTI[0], "TAGLI_GUASTO": guasto}
+                if SANITIZZATORI:
+                    ambiente["ASAN_OPTIONS"] = "verify_asan_link_order=0:detect_leaks=0"
+                sessione = self.sessione(programma, ambiente)
+                sessione.aspetta(programma["domanda"])
+                sessione.scrivi(programma["risposta"] + b"\r")
+                dopo = sessione.aspetta(INVITO)
+                stato = sessione.stato()
+                if SANITIZZATORI and guasto == "pila":
+                    # AddressSanitizer's own report, after the terminal is put back.
+                    self.assertEqual(stato, "fine 1")
+                    self.assertIn(b"ERROR: AddressSanitizer: stack-overflow", sessione.leggi_tutto())
+                    self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+                    continue
+                self.assertEqual(stato, f"fine {-segnale}")
+                self.controlla_ripristino(sessione, dopo)
+
+    def test_guasto_in_ogni_momento(self):
+        # SIGSEGV sent as soon as the pause's modes are seen, many times: whatever the program
+        # was doing, the modes are put back.
+        for volta in range(40):
+            with self.subTest(volta=volta):
+                programma = (INTERO, DECIMALI)[volta % 2]
+                sessione = Sessione(programma)
+                try:
+                    sessione.aspetta(programma["domanda"])
+                    sessione.scrivi(programma["risposta"] + b"\r")
+                    sessione.in_pausa()
+                    os.kill(sessione.pid, signal.SIGSEGV)
+                    self.assertTrue(sessione.stato().startswith("fine "))
+                    self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+                    self.assertTrue(ripristinato(sessione.leggi_tutto()) or SANITIZZATORI)
+                finally:
+                    sessione.chiudi()
+
+    @tabella
+    def test_riga_battuta_prima_della_domanda(self):
+        # Typed before the question exists: its echo is above the question, so the program ends
+        # the question's row itself. The refusal and the note start at column 0, counted from
+        # there (48 columns: the refusal ends on the margin, and no ESC [ K erases its end), and
+        # the tables keep their blank row.
+        rifiuto = b"tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647"
+        casi = [
+            # name, program, typed, what follows the question
+            ("rifiuto", INTERO, b"abc\r", b"\r\ntagli-intero: serve un numero intero di euro,"),
+            ("nota", DECIMALI, b"12,50\r", b"\r\ntagli-decimali: letto 12.00: "),
+            ("388", INTERO, b"388\r", b"\r\n" + PULISCI_RIGA + b"\r\nSUDDIVISIONE"),
+            # After the question the refusal would end on the margin: it is counted from column 0.
+            ("rifiuto in 48 colonne", INTERO, b"abc\r", b"\r\n" + rifiuto + PULISCI_RIGA
+             + b"\r\n" + INVITO),
+        ]
+        self.assertEqual((len(INTERO["domanda"]) + len(rifiuto)) % 48, 0)
+        for nome, programma, battuto, atteso in della_parte(casi):
+            with self.subTest(nome):
+                colonne = 48 if "48" in nome else None
+                sessione = self.sessione(programma, battuto_prima=battuto, colonne=colonne)
+                dopo = sessione.aspetta(programma["domanda"] + PULISCI_RIGA)
+                sessione.in_pausa()
+                self.assertTrue(sessione.letto.startswith(battuto + b"\n"), sessione.letto)
+                self.assertTrue(sessione.letto[dopo:].startswith(atteso), sessione.letto[dopo:])
+                sessione.scrivi(b"x")
+                self.assertTrue(sessione.stato().startswith("fine "))
 
     def test_ctrl_z_alla_pausa(self):
         sessione, dopo = self.alla_pausa(DECIMALI)
@@ -968,10 +1041,12 @@ def main():
     argomenti.add_argument("--decimali", required=True)
     argomenti.add_argument("--sanitizzatori", action="store_true",
                            help="the programs are built with AddressSanitizer")
+    argomenti.add_argument("--guasti", help="the library that plants a real fault at the pause")
     aggiungi_opzione_parte(argomenti)
     opzioni, resto = argomenti.parse_known_args()
     scegli_parte(opzioni.parte)
     SANITIZZATORI.extend([True] if opzioni.sanitizzatori else [])
+    GUASTI.extend([os.path.abspath(opzioni.guasti)] if opzioni.guasti else [])
     PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
                      decimali=os.path.abspath(opzioni.decimali))
     unittest.main(argv=[sys.argv[0]] + resto, verbosity=2, testLoader=CaricatoreDellaParte())
