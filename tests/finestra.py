@@ -343,6 +343,22 @@ class ProvaFinestra(ControlliSchermo, unittest.TestCase):
             with self.subTest(battuto or "a number"):
                 self.per_entrambi(prova)
 
+    def test_ctrl_c_e_ctrl_z_alla_domanda(self):
+        # The row a signal finds keeps the program's colours to the margin, as every other row.
+        for tasto in (b"\x03", b"\x1a"):
+            def prova(programma):
+                dopo = self.alla_domanda(programma)
+                self.shell.scrivi(tasto)
+                dopo = self.shell.aspetta_prompt(dopo)
+                celle, _ = self.pulita_dal_prompt()
+                riga = self.riga_di(celle, programma["domanda"])
+                self.assertEqual(celle[riga][0], programma["sfondo"] * COLONNE, disegno(celle))
+                if tasto == b"\x1a":
+                    self.shell.scrivi(b"kill -9 %1\r")
+                    self.shell.aspetta_prompt(dopo)
+            with self.subTest(tasto):
+                self.per_entrambi(prova)
+
     def test_ctrl_c_alla_pausa(self):
         def prova(programma):
             dopo = self.alla_pausa(programma)
@@ -391,6 +407,8 @@ TASTO_NON_LETTO = "tasto non letto"  # the job ends, the read error told, exit s
 FILE_SENZA_A_CAPO = "file senza a capo"  # the file holds the question, the invitation, one break
 
 CTRL_Z, CTRL_D = b"\x1a", b"\x04"
+STOP = "SIGSTOP"  # not a key: the signal sent to the job in front, as a system monitor sends it
+FERMATO = "fermato"  # the shell reports the job stopped (it could put nothing back)
 
 # One row per situation: a name, shell commands run before (their modes are the baseline), the
 # command line ({p} the program), then (keys, expected) steps. {r} is the program's answer.
@@ -425,6 +443,12 @@ LAVORI = [
     ("STY con xterm-256color", [], "STY=1.pts-0.host {p}",
      [(b"{r}\r", PAUSA_SENZA_TITOLO), (b"x", FINE)]),
     ("NO_COLOR=yes", [], "NO_COLOR=yes {p}", [(None, SENZA_COLORI), (b"{r}\r", VA), (b"x", FINE)]),
+    # Typed while sleep runs, before the question exists: the refusal still starts its own row.
+    ("battuto prima della domanda", [], "sleep 0.5; {p}", [(b"abc\r", RIFIUTO_SOTTO), (b"x", FINE)]),
+    # Stopped from outside, where it could put nothing back: fg dresses it again, with the
+    # pause's modes read again and set.
+    ("sigstop alla pausa, fg", [], "{p}",
+     [(b"{r}\r", PAUSA), (STOP, FERMATO), (b"fg\r", PAUSA), (b"x", FINE)]),
 ]
 
 
@@ -477,13 +501,16 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.partito(programma, comando)
         for tasti, atteso in passi:
             dopo = self.inizio if tasti is None else len(self.shell.letto)
-            if tasti is not None:
+            if tasti == STOP:
+                os.killpg(os.tcgetpgrp(self.shell.master), signal.SIGSTOP)
+            elif tasti is not None:
                 self.shell.scrivi(tasti.replace(b"{r}", programma["risposta"]))
             getattr(self, "atteso_" + atteso.replace(" ", "_"))(programma, dopo)
 
     def partito(self, programma, comando):
-        """Waits until a program started in the foreground has asked its question."""
-        if "&" in comando or "|" in comando:
+        """Waits until a program started in the foreground has asked its question; not after a
+        sleep, while which its answer is typed."""
+        if "&" in comando or "|" in comando or comando.startswith("sleep"):
             return
         domanda = programma["domanda"].encode()
         if ">out" not in comando:
@@ -541,6 +568,9 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         if b"Stopped" not in self.shell.letto[dopo:]:
             self.shell.aspetta_prompt(dopo)
         self.fino_alla_fermata(dopo, "the job did not stop")
+        self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
+
+    def atteso_fermato(self, programma, dopo):
         self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
 
     def atteso_fermo(self, programma, dopo):
