@@ -516,14 +516,21 @@ def prova_sospensione(prova, frase, documento):
 
 def prova_fermata_impossibile(prova, frase, documento):
     """Leading a session of its own, the program takes Ctrl-Z at the question and at the pause
-    without a change: each text once, and the key still ends it."""
+    without stopping: what was typed before it is gone, the question is written again on its row,
+    each text shows once, and the key still ends it."""
     programma = programma_di(documento)
     aperta = terminale.Sessione(SESSIONI[programma], capo_sessione=True)
     try:
-        aperta.aspetta(SESSIONI[programma]["domanda"])
+        dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
+        aperta.scrivi(b"12")
+        dopo = aperta.aspetta(b"12", dopo)
         aperta.scrivi(b"\x1a")
+        aperta.aspetta(b"\r" + SESSIONI[programma]["domanda"], dopo)
         prova.assertTrue(aperta.nessuno_stato(0.3), "the program stopped or ended")
         alla_pausa(aperta, programma)
+        # What is read is what follows the question written again, not the 12 before it.
+        prova.assertIn(b"\r" + SESSIONI[programma]["domanda"] + terminale.PULISCI_RIGA
+                       + SESSIONI[programma]["risposta"] + b"\r\n", aperta.letto)
         aperta.scrivi(b"\x1a")
         prova.assertTrue(aperta.nessuno_stato(0.3), "the program stopped or ended")
         aperta.scrivi(b"x")
@@ -851,11 +858,15 @@ AFFERMAZIONI = [
      "tasto. Un'impostazione cambiata con stty(1) a programma sospeso è quella che il terminale "
      "tiene.", prova_sospensione),
     (README, "In a window opened from the desktop's menu, where no shell can continue the program, "
-     "Ctrl-Z changes nothing.", prova_fermata_impossibile),
+     "Ctrl-Z does not stop it: the terminal throws away what was typed before it, and the "
+     "question shows again on its row.", prova_fermata_impossibile),
     (EN, "Where no shell can continue the program, as in a window opened from the desktop's menu, "
-     "where it leads a session of its own, Ctrl-Z changes nothing.", prova_fermata_impossibile),
+     "where it leads a session of its own, Ctrl-Z does not stop it: the terminal throws away "
+     "what was typed before it, and the question shows again on its row.",
+     prova_fermata_impossibile),
     (IT, "Dove nessuna shell può riprendere il programma, come in una finestra aperta dal menu "
-     "della scrivania, dove guida una sessione sua, Ctrl-Z non cambia nulla.",
+     "della scrivania, dove guida una sessione sua, Ctrl-Z non lo ferma: il terminale scarta ciò "
+     "che era stato battuto prima, e la domanda torna sulla sua riga.",
      prova_fermata_impossibile),
     (README, "When standard output is not a terminal the programs write plain text only, and when "
      "standard input is not a terminal they do not wait.", prova_senza_terminale),
