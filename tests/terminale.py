@@ -421,14 +421,15 @@ class ProvaTerminale(unittest.TestCase):
                 sessione.aspetta(programma["domanda"])
                 sessione.scrivi(programma["risposta"] + b"\r")
                 dopo = sessione.aspetta(INVITO)
-                stato = sessione.stato()
                 if SANITIZZATORI and guasto == "pila":
-                    # AddressSanitizer's own report, after the terminal is put back.
-                    self.assertEqual(stato, "fine 1")
-                    self.assertIn(b"ERROR: AddressSanitizer: stack-overflow", sessione.leggi_tutto())
+                    # AddressSanitizer's own report, after the terminal is put back; read as it
+                    # comes, since it is longer than the terminal holds.
+                    sessione.aspetta(b"==ABORTING", dopo)
+                    self.assertEqual(sessione.stato(), "fine 1")
+                    self.assertIn(b"ERROR: AddressSanitizer: stack-overflow", sessione.letto[dopo:])
                     self.assertEqual(sessione.modi(), sessione.modi_iniziali)
                     continue
-                self.assertEqual(stato, f"fine {-segnale}")
+                self.assertEqual(sessione.stato(), f"fine {-segnale}")
                 self.controlla_ripristino(sessione, dopo)
 
     def test_guasto_in_ogni_momento(self):
