@@ -49,7 +49,8 @@ bool stesso(int capo, int altro)
     const Terminale& a = t.capo[capo];
     const Terminale& b = t.capo[altro];
     return a.presente && b.presente &&
-           ((a.diControllo && b.diControllo) || (a.dispositivo == b.dispositivo && a.nodo == b.nodo));
+           ((a.diControllo && b.diControllo) ||
+            (a.dispositivo == b.dispositivo && a.nodo == b.nodo));
 }
 
 // ---- Scrivere, anche dai gestori ----
@@ -90,7 +91,6 @@ bool rigaBattuta()
     return terminale(STDIN_FILENO) && ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0;
 }
 
-
 const char* vestibile()
 {
     const char* term = terminale(STDOUT_FILENO) ? std::getenv("TERM") : nullptr;
@@ -99,50 +99,63 @@ const char* vestibile()
 
 namespace {
 
+// I byte di una scrittura sola: piu' di titolo, colori e testo insieme (la domanda, l'invito o un
+// a capo).
+struct Scrittura {
+    char byte[512];
+    std::size_t lung = 0;
+    void aggiungi(const char* parte)
+    {
+        for (; *parte != '\0' && lung < sizeof byte; ++parte)
+            byte[lung++] = *parte;
+    }
+};
+
+// Il testo dopo i colori; daCapo, sulla riga del cursore da inizio riga, che si pulisce dopo.
+void aggiungiRiga(Scrittura& scrittura, const volatile Vestito& chiesto, Riga riga)
+{
+    if (riga.daCapo) {
+        scrittura.aggiungi(t.pulibile ? "\r" : "\r\n");
+        t.colonna = 0;
+    }
+    scrittura.aggiungi(riga.testo);
+    const std::size_t n = std::strlen(riga.testo);
+    t.colonna = n > 0 && riga.testo[n - 1] == '\n' ? 0 : t.colonna + riga.larghezza;
+    if ((chiesto.colori || (riga.daCapo && t.pulibile)) && !sulMargine() && t.colonna != 0)
+        scrittura.aggiungi(pulisciRiga);
+}
+
 // Titolo, colori e testo in una scrittura, in primo piano sul terminale dell'uscita; vero se c'e'.
 bool allineaUscita(const volatile Vestito& chiesto, Riga riga)
 {
     if (!terminale(STDOUT_FILENO) || !inPrimoPiano(STDOUT_FILENO))
         return false;
-    char byte[512];  // piu' di titolo, colori e testo insieme: la domanda, l'invito o un a capo
-    std::size_t lung = 0;
-    const auto aggiungi = [&](const char* parte) {
-        for (; *parte != '\0' && lung < sizeof byte; ++parte)
-            byte[lung++] = *parte;
-    };
-    const bool rifai = t.scaduto != 0;  // dopo una fermata da fuori la shell puo' aver cambiato tutto
+    Scrittura scrittura;
+    // Dopo una fermata da fuori la shell puo' aver cambiato tutto.
+    const bool rifai = t.scaduto != 0;
     t.scaduto = 0;
     const bool spoglia = !chiesto.colori && t.messo.colori;
     if (chiesto.titolo && (!t.messo.titolo || rifai))
-        aggiungi(t.titolo + (t.messo.titolo ? salvaTitolo : 0));
+        scrittura.aggiungi(t.titolo + (t.messo.titolo ? salvaTitolo : 0));
     if (chiesto.colori && (!t.messo.colori || rifai)) {
-        aggiungi(t.colori);
-        aggiungi("\033[J");
+        scrittura.aggiungi(t.colori);
+        scrittura.aggiungi("\033[J");
     }
-    aggiungi(spoglia ? "\033[0m" : "");
+    scrittura.aggiungi(spoglia ? "\033[0m" : "");
     if (spoglia && riga.testo == nullptr && t.colonna != 0 && !sulMargine()) {
         // Le righe sotto tornano del terminale; quella del cursore resta tinta fino al margine.
-        aggiungi("\033[J");
-        aggiungi(t.colori);
-        aggiungi("\033[K\033[0m");
+        scrittura.aggiungi("\033[J");
+        scrittura.aggiungi(t.colori);
+        scrittura.aggiungi("\033[K\033[0m");
     }
-    // Il testo dopo i colori; l'a capo finale prima della pulizia, che tocca le righe sotto.
-    if (riga.testo != nullptr) {
-        if (riga.daCapo) {
-            aggiungi(t.pulibile ? "\r" : "\r\n");
-            t.colonna = 0;
-        }
-        aggiungi(riga.testo);
-        const std::size_t n = std::strlen(riga.testo);
-        t.colonna = n > 0 && riga.testo[n - 1] == '\n' ? 0 : t.colonna + riga.larghezza;
-        if ((chiesto.colori || (riga.daCapo && t.pulibile)) && !sulMargine() && t.colonna != 0)
-            aggiungi(pulisciRiga);
-    }
-    aggiungi(spoglia && riga.testo != nullptr ? "\033[J" : "");
-    aggiungi(!chiesto.titolo && t.messo.titolo ? "\033[23;0t" : "");
+    // L'a capo finale prima della pulizia, che tocca le righe sotto.
+    if (riga.testo != nullptr)
+        aggiungiRiga(scrittura, chiesto, riga);
+    scrittura.aggiungi(spoglia && riga.testo != nullptr ? "\033[J" : "");
+    scrittura.aggiungi(!chiesto.titolo && t.messo.titolo ? "\033[23;0t" : "");
     t.messo.colori = chiesto.colori;
     t.messo.titolo = chiesto.titolo;
-    scriviTutto(byte, lung);
+    scriviTutto(scrittura.byte, scrittura.lung);
     return riga.testo != nullptr;
 }
 
@@ -300,10 +313,10 @@ void gestoreRipresa(int /*segnale*/)
 
 // Quelli che finiscono il programma, dove ci sono; i tempo reale si aggiungono in proteggi().
 constexpr int segnaliDiFine[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-    SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGABRT,
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGXCPU,   SIGXFSZ, SIGPIPE, SIGABRT,
 #if defined(__linux__)
-    SIGIO,   SIGPWR,  SIGSTKFLT,  // altrove SIGIO e' ignorato da se', e gli altri non ci sono
+    SIGIO,     SIGPWR,  SIGSTKFLT,  // altrove SIGIO e' ignorato da se', e gli altri non ci sono
 #endif
 #if defined(SIGEMT)
     SIGEMT,
@@ -368,7 +381,6 @@ Terminale terminaleDi(int capo)
         return {};
     return {true, tcgetsid(capo) == getsid(0), stato.st_dev, stato.st_ino};
 }
-
 
 // Una volta, prima di main: i terminali, e i gestori se ce n'e' uno da rimettere.
 struct Conosci {

@@ -28,7 +28,7 @@ struct Stato {
     volatile Vestito messo;
     const char* volatile attesa;  // la domanda o l'invito che aspetta: si riscrive alla ripresa
     volatile std::sig_atomic_t larghezzaAttesa;  // le sue colonne, contate dal flusso principale
-    volatile std::sig_atomic_t domanda;     // l'attesa e' la domanda, non l'invito
+    volatile std::sig_atomic_t domanda;          // l'attesa e' la domanda, non l'invito
     volatile std::sig_atomic_t anticipata;  // una riga battuta prima della domanda: l'eco e' sopra
     volatile std::sig_atomic_t scaduto;     // dopo una fermata da fuori: titolo e colori da rifare
     volatile std::sig_atomic_t scritturaFallita;  // l'errno della scrittura non riuscita
@@ -41,7 +41,7 @@ struct Stato {
     char titolo[256];   // le sequenze della vestizione, pronte prima che il terminale le voglia
     char colori[32];
     termios modiSalvati;
-    sigset_t gestiti;  // tenuti fermi mentre lo stato cambia; mai i guasti
+    sigset_t gestiti;                      // tenuti fermi mentre lo stato cambia; mai i guasti
     struct sigaction azioniDiPrima[NSIG];  // di ogni segnale gestito, prima del programma
 };
 

@@ -20,11 +20,11 @@
 
 static volatile int fondo = -1;  /* never reached: the stack ends first */
 
-static int sempre_piu_giu(int n)
+static int sempre_piu_giu(unsigned n)
 {
     volatile char spazio[4096];
     spazio[n % sizeof spazio] = (char)n;
-    return n == fondo ? 0 : sempre_piu_giu(n + 1) + spazio[0];
+    return (int)n == fondo ? 0 : sempre_piu_giu(n + 1) + spazio[0];
 }
 
 static void chiamata_vietata(void)
