@@ -24,7 +24,6 @@ using namespace sostituto;
 namespace {
 
 constexpr char invito[] = "Premere un tasto per continuare . . . ";
-constexpr char pulisciRiga[] = "\033[K";
 
 // Fuori dai gestori: l'eco ha lasciato aperta una riga sul terminale del solo standard error.
 bool erroreAperto = false;
@@ -51,7 +50,7 @@ void avanza(const char* testo, std::size_t lung)
 {
     const int colonne = larghezza(testo, lung);
     const SegnaliFermi fermi;
-    t.colonna = lung > 0 && testo[lung - 1] == '\n' ? 0 : t.colonna + colonne;
+    t.colonna = colonnaDopo(testo, lung, colonne);
 }
 
 // Senza pila dei titoli, che lascerebbero il titolo dopo la fine: GNU screen (STY, o TERM
@@ -86,7 +85,7 @@ void mostra(const char* testo, int colonne, SegnaliFermi& fermi)
     fermi.lascia();
     scriviTutto(testo, std::strlen(testo));
     fermi.riprendi();
-    t.colonna = testo[0] == '\n' ? 0 : t.colonna + colonne;
+    t.colonna = colonnaDopo(testo, std::strlen(testo), colonne);
 }
 
 // Il testo riga per riga. Sul terminale dello standard output, mentre la finestra e' tinta,
@@ -163,7 +162,7 @@ void scriviAttesa(const char* testo, bool domanda)
     std::fflush(stdout);
     const int colonne = larghezza(testo, std::strlen(testo));
     SegnaliFermi fermi;
-    t.anticipata = domanda && stesso(STDIN_FILENO, STDOUT_FILENO) && rigaBattuta();
+    t.anticipata = domanda && rigaBattuta();
     mostra(testo, colonne, fermi);
     t.attesa = testo;
     t.larghezzaAttesa = colonne;
@@ -176,9 +175,10 @@ void scriviAttesa(const char* testo, bool domanda)
 void impostaTitolo(const char* comando)
 {
     const char* term = vestibile();
+    const SegnaliFermi fermi;
+    t.pulibile = term != nullptr;
     if (term == nullptr || senzaPilaDeiTitoli(term))
         return;
-    const SegnaliFermi fermi;
     std::snprintf(t.titolo, sizeof t.titolo, "\033[22;0t\033]2;%s\a", comando + 6);
     t.voluto.titolo = 1;
 }

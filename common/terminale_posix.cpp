@@ -39,7 +39,6 @@ Stato t{};
 
 namespace {
 
-constexpr char pulisciRiga[] = "\033[K";
 constexpr std::size_t salvaTitolo = sizeof "\033[22;0t" - 1;  // in testa a t.titolo
 
 }  // namespace
@@ -88,7 +87,8 @@ bool sulMargine()
 bool rigaBattuta()
 {
     int pronti = 0;
-    return terminale(STDIN_FILENO) && ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0;
+    return stesso(STDIN_FILENO, STDOUT_FILENO) && ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 &&
+           pronti > 0;
 }
 
 const char* vestibile()
@@ -119,8 +119,7 @@ void aggiungiRiga(Scrittura& scrittura, const volatile Vestito& chiesto, Riga ri
         t.colonna = 0;
     }
     scrittura.aggiungi(riga.testo);
-    const std::size_t n = std::strlen(riga.testo);
-    t.colonna = n > 0 && riga.testo[n - 1] == '\n' ? 0 : t.colonna + riga.larghezza;
+    t.colonna = colonnaDopo(riga.testo, std::strlen(riga.testo), riga.larghezza);
     if ((chiesto.colori || (riga.daCapo && t.pulibile)) && !sulMargine() && t.colonna != 0)
         scrittura.aggiungi(pulisciRiga);
 }
@@ -221,8 +220,6 @@ void effettoPredefinito(int segnale)
     raise(segnale);
 }
 
-void gestoreFine(int segnale) { effettoPredefinito(segnale); }
-
 void gestoreFermata(int segnale, siginfo_t* informazioni, void* contesto);
 
 void installaFermata(int segnale, struct sigaction* prima = nullptr)
@@ -249,7 +246,7 @@ void gestoreGuasto(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 void riscriviAttesa(bool daCapo)
 {
     if (t.domanda && t.attesa != nullptr && inPrimoPiano(STDOUT_FILENO))
-        t.anticipata = stesso(STDIN_FILENO, STDOUT_FILENO) && rigaBattuta();
+        t.anticipata = rigaBattuta();
     allinea(t.voluto, {t.attesa, t.larghezzaAttesa, daCapo});
 }
 
@@ -359,7 +356,7 @@ void proteggi()
     for (int s = 1; s < NSIG; ++s) {
         struct sigaction& vecchia = t.azioniDiPrima[s];
         if (sigismember(&diFine, s) == 1)
-            installa(s, gestoreFine, &vecchia);
+            installa(s, effettoPredefinito, &vecchia);
         else if (s == SIGCONT)
             installa(s, gestoreRipresa, &vecchia);
         else if (sigismember(&t.gestiti, s) == 1)
@@ -374,26 +371,26 @@ void proteggi()
 
 // ---- Prima di main ----
 
-Terminale terminaleDi(int capo)
+Terminale terminaleDi(int capo, pid_t sessione)
 {
     struct stat stato {};
     if (isatty(capo) != 1 || fstat(capo, &stato) != 0)
         return {};
-    return {true, tcgetsid(capo) == getsid(0), stato.st_dev, stato.st_ino};
+    return {true, tcgetsid(capo) == sessione, stato.st_dev, stato.st_ino};
 }
 
 // Una volta, prima di main: i terminali, e i gestori se ce n'e' uno da rimettere.
 struct Conosci {
     Conosci()
     {
+        const pid_t sessione = getsid(0);
         for (int capo = 0; capo < 3; ++capo)
-            t.capo[capo] = terminaleDi(capo);
+            t.capo[capo] = terminaleDi(capo, sessione);
         if (terminale(STDIN_FILENO))
             std::setvbuf(stdin, nullptr, _IONBF, 0);  // la riga resta al terminale: rispostaLetta()
         if (!terminale(STDIN_FILENO) && !terminale(STDOUT_FILENO))
             return;  // nulla da rimettere: niente gestori, e una partenza che costa come in C
-        t.pulibile = vestibile() != nullptr;
-        t.capoSessione = getsid(0) == getpid();
+        t.capoSessione = sessione == getpid();
         proteggi();
     }
 } const conosciuto;

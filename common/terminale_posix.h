@@ -35,7 +35,7 @@ struct Stato {
     volatile std::sig_atomic_t colonna;  // del cursore, sul terminale dello standard output
     // Fissati prima che i gestori ci siano:
     Terminale capo[3];  // stdin, stdout e stderr
-    bool pulibile;      // TERM dice un terminale che conosce ESC [ K
+    bool pulibile;      // TERM dice un terminale che conosce ESC [ K: da impostaTitolo()
     bool capoSessione;  // la sua sessione e' lui solo: nessuno puo' riprenderlo, ne' fermarlo
     bool protetto;      // i gestori sono installati
     char titolo[256];   // le sequenze della vestizione, pronte prima che il terminale le voglia
@@ -47,6 +47,13 @@ struct Stato {
 
 extern Stato t;
 constexpr Vestito nulla{};
+constexpr char pulisciRiga[] = "\033[K";
+
+// La colonna dopo un testo di una riga largo "colonne", o 0 dopo un a capo.
+inline int colonnaDopo(const char* testo, std::size_t lung, int colonne)
+{
+    return lung > 0 && testo[lung - 1] == '\n' ? 0 : t.colonna + colonne;
+}
 
 inline bool terminale(int capo) { return t.capo[capo].presente; }
 
@@ -62,7 +69,7 @@ void scriviTutto(const char* testo, std::size_t lung);
 // Il cursore aspetta sul margine il carattere dopo per andare a capo.
 bool sulMargine();
 
-// Una riga battuta e chiusa aspetta gia' la lettura.
+// Una riga battuta e chiusa aspetta gia' la lettura, e la sua eco e' sul terminale della domanda.
 bool rigaBattuta();
 
 // TERM, se dice un terminale noto (non vuoto, non "dumb") e lo standard output e' un terminale.
