@@ -11,6 +11,7 @@ modes are what they were, the colours are reset and the title is popped.
 """
 
 import argparse
+import ctypes
 import fcntl
 import itertools
 import os
@@ -18,6 +19,7 @@ import random
 import resource
 import select
 import signal
+import socket
 import struct
 import sys
 import tempfile
@@ -98,8 +100,8 @@ class Sessione(LatoMaster):
 
     def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
                  file_ingresso=None, file_errore=None, capo_sessione=False, lanciatore=False,
-                 battuto_prima=b"", colonne=None):
-        master, self.slave = os.openpty()
+                 battuto_prima=b"", colonne=None, terminale=None):
+        master, self.slave = terminale or os.openpty()
         if colonne:
             fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne, 0, 0))
         super().__init__(master)
@@ -166,7 +168,9 @@ class Sessione(LatoMaster):
                                      | os.O_NOCTTY, 0o600)
                     os.dup2(errore, 2)
                     os.close(errore)
-                if file_ingresso:
+                if isinstance(file_ingresso, int):  # a descriptor already open
+                    os.dup2(file_ingresso, 0)
+                elif file_ingresso:
                     ingresso = os.open(file_ingresso, os.O_RDONLY | os.O_NOCTTY)
                     os.dup2(ingresso, 0)
                     os.close(ingresso)
@@ -268,6 +272,44 @@ class Sessione(LatoMaster):
         """The terminal goes away: its master side is closed."""
         os.close(self.master)
         self.master = None
+
+
+def stesso_numero_su_un_altro_devpts(numero):
+    """A pseudo-terminal of a devpts instance of its own, mounted in a private mount namespace,
+    whose number is `numero`: (master, slave), or None where it cannot be mounted (not root)."""
+    if os.geteuid() != 0:
+        return None
+    padre, figlio = socket.socketpair(socket.AF_UNIX, socket.SOCK_STREAM)
+    cartella = tempfile.mkdtemp()  # the mount point, empty outside the child's namespace
+    pid = os.fork()
+    if pid == 0:
+        try:
+            libc = ctypes.CDLL(None, use_errno=True)
+            ms_rec, ms_private, clone_newns = 0x4000, 0x40000, 0x20000
+            if (libc.unshare(clone_newns) != 0
+                    or libc.mount(None, b"/", None, ms_rec | ms_private, None) != 0
+                    or libc.mount(b"devpts", cartella.encode(), b"devpts", 0,
+                                  b"newinstance,ptmxmode=0666") != 0):
+                os._exit(1)
+            libc.ptsname.restype = ctypes.c_char_p
+            while True:  # each new master takes the next number, from 0
+                master = os.open(os.path.join(cartella, "ptmx"), os.O_RDWR | os.O_NOCTTY)
+                indice = int(libc.ptsname(master).rsplit(b"/", 1)[1])
+                if indice == numero:
+                    break
+            libc.unlockpt(master)
+            slave = os.open(os.path.join(cartella, str(indice)), os.O_RDWR | os.O_NOCTTY)
+            socket.send_fds(figlio, [b"t"], [master, slave])
+        finally:
+            os._exit(0)
+    figlio.close()
+    try:
+        _, descrittori, _, _ = socket.recv_fds(padre, 1, 2)
+    finally:
+        padre.close()
+        os.waitpid(pid, 0)
+        os.rmdir(cartella)
+    return tuple(descrittori) if len(descrittori) == 2 else None
 
 
 def leggi_file(percorso):
@@ -647,6 +689,28 @@ class ProvaTerminale(unittest.TestCase):
         # empty line.
         altro_master, altro = self.altro_terminale()
         sessione = self.sessione(INTERO, file_ingresso=os.ttyname(altro))
+        dopo = sessione.aspetta(INTERO["domanda"])
+        os.write(altro_master, b"388\r")
+        fine = sessione.aspetta(INTERO["intestazione"], dopo)
+        self.assertEqual(sessione.letto[dopo:fine], PULISCI_RIGA + b"\r\n" + PULISCI_RIGA + b"\r\n"
+                         + INTERO["intestazione"])
+
+    def test_stesso_numero_su_un_altro_devpts(self):
+        # Standard input on a terminal of another devpts instance with the same number as
+        # standard output's: another terminal all the same, so the answer's line is ended on
+        # standard output's.
+        terminale = os.openpty()
+        altro = stesso_numero_su_un_altro_devpts(int(os.ttyname(terminale[1]).rsplit("/", 1)[1]))
+        if altro is None:
+            for fd in terminale:
+                os.close(fd)
+            self.skipTest("a devpts instance of its own could not be mounted (it needs root, in a "
+                          "private mount namespace): left out")
+        for fd in altro:
+            self.addCleanup(os.close, fd)
+        altro_master, altro_slave = altro
+        self.assertEqual(os.stat(altro_slave).st_rdev, os.stat(terminale[1]).st_rdev)
+        sessione = self.sessione(INTERO, file_ingresso=altro_slave, terminale=terminale)
         dopo = sessione.aspetta(INTERO["domanda"])
         os.write(altro_master, b"388\r")
         fine = sessione.aspetta(INTERO["intestazione"], dopo)
