@@ -82,10 +82,11 @@ void mostra(const char* testo, int colonne, SegnaliFermi& fermi)
 {
     if (allinea(t.voluto, {testo, colonne, false}))
         return;
+    const std::size_t lung = std::strlen(testo);
     fermi.lascia();
-    scriviTutto(testo, std::strlen(testo));
+    scriviTutto(testo, lung);
     fermi.riprendi();
-    t.colonna = colonnaDopo(testo, std::strlen(testo), colonne);
+    t.colonna = colonnaDopo(testo, lung, colonne);
 }
 
 // Il testo riga per riga. Sul terminale dello standard output, mentre la finestra e' tinta,

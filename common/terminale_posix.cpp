@@ -371,11 +371,13 @@ void proteggi()
 
 // ---- Prima di main ----
 
-Terminale terminaleDi(int capo, pid_t sessione)
+// La sessione si chiede solo al primo terminale: fuori dal terminale una partenza costa come in C.
+Terminale terminaleDi(int capo, pid_t& sessione)
 {
     struct stat stato {};
     if (isatty(capo) != 1 || fstat(capo, &stato) != 0)
         return {};
+    sessione = sessione < 0 ? getsid(0) : sessione;
     return {true, tcgetsid(capo) == sessione, stato.st_dev, stato.st_ino};
 }
 
@@ -383,7 +385,7 @@ Terminale terminaleDi(int capo, pid_t sessione)
 struct Conosci {
     Conosci()
     {
-        const pid_t sessione = getsid(0);
+        pid_t sessione = -1;
         for (int capo = 0; capo < 3; ++capo)
             t.capo[capo] = terminaleDi(capo, sessione);
         if (terminale(STDIN_FILENO))
