@@ -1,14 +1,35 @@
-// Il sostituto dell'interprete dei comandi sui terminali POSIX: i comandi e il testo. Le sequenze
-// che scrive, e i segnali, sono in terminale_posix.cpp; qui si scrive solo ESC [ K, in scriviRighe().
+// Il sostituto dell'interprete dei comandi sui terminali POSIX.
+//
+// Sequenze, solo al terminale dello standard output con TERM non vuoto ne' "dumb", e solo dal
+// programma in primo piano; tutte da allineaUscita(), e ESC [ K anche da scriviRighe():
+//   ESC [ 22 ; 0 t      salva il titolo sulla pila, vestendo, dove c'e' (senzaPilaDeiTitoli)
+//   ESC ] 2 ; <t> BEL   il titolo diventa <t>, vestendo; da solo, dopo una fermata venuta da fuori
+//   ESC [ 23 ; 0 t      riprende il titolo salvato, alla fine e a ogni segnale
+//   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97); non con NO_COLOR non vuota
+//   ESC [ J             cancella fino in fondo nei colori correnti: tinge o ripulisce la finestra
+//   ESC [ K             cancella fino al margine, mentre la finestra e' tinta: prima di ogni a capo
+//                       e dopo un testo che non va a capo, ma non sul margine, dove cancellerebbe
+//                       l'ultimo carattere. kitty e tmux portano le righe nuove nei colori loro.
+//                       Spogliando a meta' riga, la riga del cursore si ritinge cosi' fino al
+//                       margine dopo ESC [ J; e chiude la domanda riscritta sulla sua riga
+//   ESC [ 0 m           i colori del terminale, spogliando
+//   CR <domanda>        la domanda di nuovo sulla sua riga, dopo un Ctrl-Z che non ha fermato e
+//                       ha scartato il battuto; CR LF <domanda> dove non c'e' ESC [ K
+//
+// Uno stato solo, "t": cio' che l'esecuzione vuole sul terminale, cio' che ci e' ora, e il testo
+// che aspetta una risposta; allinea() porta il terminale allo stato, nel flusso principale, nei
+// gestori e alla ripresa. I segnali sono tutti in "I gestori".
 #include "console.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <utility>
 
 #include <sys/ioctl.h>
@@ -17,40 +38,423 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "terminale_posix.h"
-
-using namespace sostituto;
-
 namespace {
 
+// ---- Lo stato che i gestori leggono ----
+
+struct Vestito {
+    // modi: quelli della pausa, sullo standard input. In "messo" vale 1 da prima di metterli a
+    // dopo averli tolti: un guasto nel mezzo rimette quelli salvati, che sono interi.
+    std::sig_atomic_t titolo, colori, modi;
+};
+
+// Un terminale, lo stesso per ogni nome: dispositivo e nodo, o quello di controllo (/dev/tty).
+struct Terminale {
+    bool presente, diControllo;
+    dev_t dispositivo;
+    ino_t nodo;
+};
+
+struct Stato {
+    volatile Vestito voluto;
+    volatile Vestito messo;
+    const char* volatile attesa;  // la domanda o l'invito che aspetta: si riscrive alla ripresa
+    volatile std::sig_atomic_t larghezzaAttesa;  // le sue colonne, contate dal flusso principale
+    volatile std::sig_atomic_t domanda;          // l'attesa e' la domanda, non l'invito
+    volatile std::sig_atomic_t anticipata;  // una riga battuta prima della domanda: l'eco e' sopra
+    volatile std::sig_atomic_t scaduto;     // dopo una fermata da fuori: titolo e colori da rifare
+    volatile std::sig_atomic_t scritturaFallita;  // l'errno della scrittura non riuscita
+    volatile std::sig_atomic_t colonna;  // del cursore, sul terminale dello standard output
+    // Fissati prima che i gestori ci siano:
+    Terminale capo[3];  // stdin, stdout e stderr
+    bool pulibile;      // TERM dice un terminale che conosce ESC [ K: da impostaTitolo()
+    bool capoSessione;  // la sua sessione e' lui solo: nessuno puo' riprenderlo, ne' fermarlo
+    bool protetto;      // i gestori sono installati
+    char titolo[256];   // le sequenze della vestizione, pronte prima che il terminale le voglia
+    char colori[32];
+    termios modiSalvati;
+    sigset_t gestiti;                      // tenuti fermi mentre lo stato cambia; mai i guasti
+    struct sigaction azioniDiPrima[NSIG];  // di ogni segnale gestito, prima del programma
+} t{};
+
+constexpr Vestito nulla{};
+constexpr char pulisciRiga[] = "\033[K";
+constexpr std::size_t salvaTitolo = sizeof "\033[22;0t" - 1;  // in testa a t.titolo
 constexpr char invito[] = "Premere un tasto per continuare . . . ";
 
 // Fuori dai gestori: l'eco ha lasciato aperta una riga sul terminale del solo standard error.
 bool erroreAperto = false;
 
-// Le colonne di un testo di una riga, come le conta il terminale: un carattere largo due, un
-// byte non valido nella localita' uno. Solo nel flusso principale, che puo' chiedere alla localita'.
-int larghezza(const char* testo, std::size_t lung)
-{
-    int colonne = 0;
-    std::mbstate_t stato{};
-    for (std::size_t i = 0, byte = 1; i < lung; i += byte) {
-        wchar_t carattere = 0;
-        byte = (testo[i] & 0x80) == 0 ? 1 : std::mbrtowc(&carattere, testo + i, lung - i, &stato);
-        const bool multiplo = byte > 1 && byte <= lung - i;
-        colonne += multiplo ? std::max(wcwidth(carattere), 0) : 1;
-        if (!multiplo && byte != 1)
-            stato = std::mbstate_t{}, byte = 1;  // non valido, o tagliato
+// I segnali fermi mentre lo stato cambia, che i gestori vedono sempre intero; lascia() li lascia
+// passare come prima, riprendi() li ferma di nuovo.
+struct SegnaliFermi {
+    SegnaliFermi() { riprendi(); }
+    ~SegnaliFermi() { lascia(); }
+    void riprendi() { fermi = t.protetto && sigprocmask(SIG_BLOCK, &t.gestiti, &prima) == 0; }
+    void lascia() const
+    {
+        if (fermi)
+            sigprocmask(SIG_SETMASK, &prima, nullptr);
     }
-    return colonne;
+    bool fermi = false;
+    sigset_t prima{};
+};
+
+// ---- Il terminale, anche dai gestori ----
+
+bool terminale(int capo) { return t.capo[capo].presente; }
+
+bool stesso(int capo, int altro)
+{
+    const Terminale& a = t.capo[capo];
+    const Terminale& b = t.capo[altro];
+    return a.presente && b.presente &&
+           ((a.diControllo && b.diControllo) ||
+            (a.dispositivo == b.dispositivo && a.nodo == b.nodo));
 }
 
-// La colonna dopo un testo di una riga, o dopo un a capo, a segnali fermi.
-void avanza(const char* testo, std::size_t lung)
+// Nessun altro gruppo di processi e' in primo piano su quel terminale.
+bool inPrimoPiano(int fd)
 {
-    const int colonne = larghezza(testo, lung);
+    const pid_t gruppo = tcgetpgrp(fd);  // -1: non e' il terminale di controllo
+    return gruppo < 0 || gruppo == getpgrp();
+}
+
+// Sullo standard output; un errore resta segnato, col suo perche', e l'esecuzione finisce con 2.
+void scriviTutto(const char* testo, std::size_t lung)
+{
+    while (lung > 0) {
+        const ssize_t scritti = write(STDOUT_FILENO, testo, lung);
+        if (scritti < 0 && errno == EINTR)
+            continue;
+        if (scritti <= 0) {
+            t.scritturaFallita = scritti < 0 ? errno : EIO;
+            return;
+        }
+        testo += scritti;
+        lung -= static_cast<std::size_t>(scritti);
+    }
+}
+
+// La colonna dopo un testo di una riga largo "colonne", o 0 dopo un a capo.
+int colonnaDopo(const char* testo, std::size_t lung, int colonne)
+{
+    return lung > 0 && testo[lung - 1] == '\n' ? 0 : t.colonna + colonne;
+}
+
+// Il cursore aspetta sul margine il carattere dopo per andare a capo.
+bool sulMargine()
+{
+    winsize finestra{};
+    return t.colonna > 0 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &finestra) == 0 &&
+           finestra.ws_col > 0 && t.colonna % finestra.ws_col == 0;
+}
+
+// Una riga battuta e chiusa aspetta gia' la lettura: la sua eco e' prima di cio' che si scrive ora.
+bool rigaBattuta()
+{
+    int pronti = 0;
+    return stesso(STDIN_FILENO, STDOUT_FILENO) && ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 &&
+           pronti > 0;
+}
+
+// I byte di una scrittura sola: piu' di titolo, colori e testo insieme (la domanda, l'invito o un
+// a capo).
+struct Scrittura {
+    char byte[512];
+    std::size_t lung = 0;
+    void aggiungi(const char* parte)
+    {
+        for (; *parte != '\0' && lung < sizeof byte; ++parte)
+            byte[lung++] = *parte;
+    }
+};
+
+// Cio' che si scrive dopo la vestizione: un testo di "larghezza" colonne, o un a capo; daCapo:
+// sulla riga del cursore, da inizio riga, che si pulisce dopo.
+struct Riga {
+    const char* testo;
+    int larghezza;
+    bool daCapo;
+};
+
+void aggiungiRiga(Scrittura& scrittura, const volatile Vestito& chiesto, Riga riga)
+{
+    if (riga.daCapo) {
+        scrittura.aggiungi(t.pulibile ? "\r" : "\r\n");
+        t.colonna = 0;
+    }
+    scrittura.aggiungi(riga.testo);
+    t.colonna = colonnaDopo(riga.testo, std::strlen(riga.testo), riga.larghezza);
+    if ((chiesto.colori || (riga.daCapo && t.pulibile)) && !sulMargine() && t.colonna != 0)
+        scrittura.aggiungi(pulisciRiga);
+}
+
+// Titolo, colori e testo in una scrittura, in primo piano sul terminale dell'uscita; vero se c'e'.
+bool allineaUscita(const volatile Vestito& chiesto, Riga riga)
+{
+    if (!terminale(STDOUT_FILENO) || !inPrimoPiano(STDOUT_FILENO))
+        return false;
+    Scrittura scrittura;
+    // Dopo una fermata da fuori la shell puo' aver cambiato tutto.
+    const bool rifai = t.scaduto != 0;
+    t.scaduto = 0;
+    const bool spoglia = !chiesto.colori && t.messo.colori;
+    if (chiesto.titolo && (!t.messo.titolo || rifai))
+        scrittura.aggiungi(t.titolo + (t.messo.titolo ? salvaTitolo : 0));
+    if (chiesto.colori && (!t.messo.colori || rifai)) {
+        scrittura.aggiungi(t.colori);
+        scrittura.aggiungi("\033[J");
+    }
+    scrittura.aggiungi(spoglia ? "\033[0m" : "");
+    if (spoglia && riga.testo == nullptr && t.colonna != 0 && !sulMargine()) {
+        // Le righe sotto tornano del terminale; quella del cursore resta tinta fino al margine.
+        scrittura.aggiungi("\033[J");
+        scrittura.aggiungi(t.colori);
+        scrittura.aggiungi("\033[K\033[0m");
+    }
+    // L'a capo finale prima della pulizia, che tocca le righe sotto.
+    if (riga.testo != nullptr)
+        aggiungiRiga(scrittura, chiesto, riga);
+    scrittura.aggiungi(spoglia && riga.testo != nullptr ? "\033[J" : "");
+    scrittura.aggiungi(!chiesto.titolo && t.messo.titolo ? "\033[23;0t" : "");
+    t.messo.colori = chiesto.colori;
+    t.messo.titolo = chiesto.titolo;
+    scriviTutto(scrittura.byte, scrittura.lung);
+    return riga.testo != nullptr;
+}
+
+// Porta il terminale a cio' che e' chiesto: l'uscita col testo dato, e i modi dell'ingresso dove
+// e' in primo piano; vero se il testo e' andato al terminale. Nel flusso principale a segnali
+// fermi e stdio vuoto, o in un gestore.
+bool allinea(const volatile Vestito& chiesto, Riga riga = {})
+{
+    const bool scritto = allineaUscita(chiesto, riga);
+    if (chiesto.modi == t.messo.modi || !inPrimoPiano(STDIN_FILENO))
+        return scritto;
+    if (!chiesto.modi) {
+        tcflush(STDIN_FILENO, TCIFLUSH);  // i byte restanti di un tasto (le frecce): non alla shell
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &t.modiSalvati) == 0)
+            t.messo.modi = 0;
+        return scritto;
+    }
+    // Riletti ogni volta: un stty fatto a programma fermo e' cio' che si rimette. TCSAFLUSH: il
+    // battuto prima non conta. Ctrl-S e' un tasto, non un fermo che tratterrebbe l'ultima riga.
+    termios letti{};
+    if (tcgetattr(STDIN_FILENO, &letti) != 0)
+        return scritto;
+    t.modiSalvati = letti;
+    termios modiPausa = letti;
+    modiPausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    modiPausa.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    modiPausa.c_cc[VMIN] = 1;
+    modiPausa.c_cc[VTIME] = 0;
+    t.messo.modi = 1;  // prima: un guasto da qui in poi rimette i salvati
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa) != 0)
+        t.messo.modi = 0;
+    return scritto;
+}
+
+// ---- I gestori ----
+
+using Gestore = void (*)(int, siginfo_t*, void*);
+
+// Un gestore alla volta, SIGCONT compreso (ripreso() lo trova in attesa); una lettura interrotta
+// riprende da sola; un guasto ha la sua pila. La prima volta un segnale ignorato resta tale.
+void installa(int segnale, Gestore gestore, bool primaVolta = false)
+{
+    struct sigaction azione {};
+    azione.sa_sigaction = gestore;
+    azione.sa_mask = t.gestiti;
+    azione.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
+    struct sigaction& prima = t.azioniDiPrima[segnale];
+    sigaction(segnale, &azione, primaVolta ? &prima : nullptr);
+    if (primaVolta && prima.sa_handler == SIG_IGN && segnale != SIGCONT)
+        sigaction(segnale, &prima, nullptr);
+}
+
+void maschera(int come, int segnale)
+{
+    sigset_t insieme;
+    sigemptyset(&insieme);
+    sigaddset(&insieme, segnale);
+    sigprocmask(come, &insieme, nullptr);
+}
+
+// L'effetto predefinito del segnale, ora, su un terminale rimesso com'era.
+void effettoPredefinito(int segnale, siginfo_t* /*informazioni*/ = nullptr,
+                        void* /*contesto*/ = nullptr)
+{
+    allinea(nulla);
+    signal(segnale, SIG_DFL);
+    maschera(SIG_UNBLOCK, segnale);
+    raise(segnale);
+}
+
+// Un guasto, anche a meta' di un cambio di stato e sulla sua pila (un trabocco della pila): il
+// terminale rimesso, poi l'azione di prima, che puo' essere di un sanitizzatore. Un guasto vero
+// della memoria o del calcolo si ripete al ritorno, con le sue informazioni; gli altri si rimandano.
+void gestoreGuasto(int segnale, siginfo_t* informazioni, void* /*contesto*/)
+{
+    allinea(nulla);
+    sigaction(segnale, &t.azioniDiPrima[segnale], nullptr);
+    if (informazioni->si_code <= 0 || segnale == SIGTRAP || segnale == SIGSYS)
+        raise(segnale);
+}
+
+// L'attesa di nuovo; la riga battuta intanto, se c'e', ha l'eco sopra la domanda.
+void riscriviAttesa(bool daCapo)
+{
+    if (t.domanda && t.attesa != nullptr && inPrimoPiano(STDOUT_FILENO))
+        t.anticipata = rigaBattuta();
+    allinea(t.voluto, {t.attesa, t.larghezzaAttesa, daCapo});
+}
+
+// La fermata e' avvenuta se la ripresa (SIGCONT, tenuto fermo qui) aspetta; la si consuma.
+bool ripreso()
+{
+    sigset_t inAttesa;
+    if (sigpending(&inAttesa) != 0 || sigismember(&inAttesa, SIGCONT) != 1)
+        return false;
+    struct sigaction ignora {};
+    ignora.sa_handler = SIG_IGN;
+    struct sigaction ripresa {};
+    sigaction(SIGCONT, &ignora, &ripresa);  // un segnale in attesa ignorato se ne va
+    sigaction(SIGCONT, &ripresa, nullptr);
+    return true;
+}
+
+// Dove nessuno puo' riprenderlo il nucleo scarta la fermata; lo si sa solo dopo, dalla ripresa
+// che non c'e'. Chi guida la sua sessione (una finestra della scrivania) lo sa gia': niente.
+void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
+{
+    const int errnoSalvato = errno;
+    bool fermato = false;
+    if (!t.capoSessione) {
+        effettoPredefinito(segnale);
+        // Ripresi, forse dietro (li' una lettura ferma di nuovo); una fermata ora aspetta la vestizione
+        maschera(SIG_BLOCK, segnale);
+        installa(segnale, gestoreFermata);
+        fermato = ripreso();
+    }
+    if (fermato) {
+        t.colonna = 0;  // mentre il programma e' fermo lo schermo e' della shell, a capo
+        riscriviAttesa(false);
+    } else {
+        allinea(t.voluto);
+        // Ctrl-Z dal terminale ne ha scartato la riga battuta (senza noflsh): la domanda di nuovo,
+        // sulla sua riga, e cio' che si batte ora e' cio' che conta.
+        termios modi{};
+        if (informazioni->si_code > 0 && segnale == SIGTSTP && t.domanda && t.attesa != nullptr &&
+            stesso(STDIN_FILENO, STDOUT_FILENO) && tcgetattr(STDIN_FILENO, &modi) == 0 &&
+            (modi.c_lflag & NOFLSH) == 0)
+            riscriviAttesa(true);
+    }
+    errno = errnoSalvato;
+}
+
+// Ripreso da una fermata che non ha preso il programma (SIGSTOP): la shell puo' aver rimesso i suoi
+// modi, i suoi colori e il suo titolo. Tutto di nuovo, il titolo senza salvarlo ancora.
+void gestoreRipresa(int /*segnale*/, siginfo_t* /*informazioni*/, void* /*contesto*/)
+{
+    const int errnoSalvato = errno;
+    termios modi{};
+    if (t.messo.modi && inPrimoPiano(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modi) == 0 &&
+        (modi.c_lflag & (ICANON | ECHO)) != 0)
+        t.messo.modi = 0;  // non piu' quelli della pausa: si rileggono e si rimettono
+    t.scaduto = 1;
+    t.colonna = 0;
+    riscriviAttesa(true);
+    errno = errnoSalvato;
+}
+
+// Quelli che finiscono il programma, dove ci sono, e i tempo reale.
+constexpr int segnaliDiFine[] = {
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGXCPU,   SIGXFSZ, SIGPIPE, SIGABRT,
+#if defined(__linux__)
+    SIGIO,     SIGPWR,  SIGSTKFLT,  // altrove SIGIO e' ignorato da se', e gli altri non ci sono
+#endif
+#if defined(SIGEMT)
+    SIGEMT,
+#endif
+};
+// I guasti: mai tenuti fermi, che il nucleo ne imporrebbe l'effetto senza gestore.
+constexpr int segnaliDiGuasto[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+// La pila dei gestori, dove il programma non ne ha gia' una (un sanitizzatore).
+alignas(16) char pilaDeiGuasti[1 << 16];
+
+// Ogni segnale che finisce il programma, fermata o guasto rimette il terminale, poi ha il suo
+// effetto; alla ripresa si riveste.
+void proteggi()
+{
+    sigemptyset(&t.gestiti);
+    for (const int s : segnaliDiFine)
+        sigaddset(&t.gestiti, s);
+#if defined(SIGRTMIN)
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        sigaddset(&t.gestiti, s);
+#endif
+    for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT})
+        sigaddset(&t.gestiti, s);
+    t.protetto = true;
+    stack_t pila{};
+    if (sigaltstack(nullptr, &pila) == 0 && (pila.ss_flags & SS_DISABLE) != 0) {
+        pila.ss_sp = pilaDeiGuasti;
+        pila.ss_size = sizeof pilaDeiGuasti;
+        pila.ss_flags = 0;
+        sigaltstack(&pila, nullptr);
+    }
     const SegnaliFermi fermi;
-    t.colonna = colonnaDopo(testo, lung, colonne);
+    for (int s = 1; s < NSIG; ++s) {
+        const bool fermata = s == SIGTSTP || s == SIGTTIN || s == SIGTTOU;
+        if (sigismember(&t.gestiti, s) == 1)
+            installa(s,
+                     fermata        ? gestoreFermata
+                     : s == SIGCONT ? gestoreRipresa
+                                    : effettoPredefinito,
+                     true);
+    }
+    for (const int s : segnaliDiGuasto)
+        installa(s, gestoreGuasto, true);
+}
+
+// ---- Prima di main ----
+
+// La sessione si chiede solo al primo terminale: fuori dal terminale una partenza costa come in C.
+Terminale terminaleDi(int capo, pid_t& sessione)
+{
+    struct stat stato {};
+    if (isatty(capo) != 1 || fstat(capo, &stato) != 0)
+        return {};
+    sessione = sessione < 0 ? getsid(0) : sessione;
+    return {true, tcgetsid(capo) == sessione, stato.st_dev, stato.st_ino};
+}
+
+// Una volta, prima di main: i terminali, e i gestori se ce n'e' uno da rimettere.
+struct Conosci {
+    Conosci()
+    {
+        pid_t sessione = -1;
+        for (int capo = 0; capo < 3; ++capo)
+            t.capo[capo] = terminaleDi(capo, sessione);
+        if (terminale(STDIN_FILENO))
+            std::setvbuf(stdin, nullptr, _IONBF, 0);  // la riga resta al terminale: rispostaLetta()
+        if (!terminale(STDIN_FILENO) && !terminale(STDOUT_FILENO))
+            return;  // nulla da rimettere: niente gestori, e una partenza che costa come in C
+        t.capoSessione = sessione == getpid();
+        proteggi();
+    }
+} const conosciuto;
+
+// ---- I comandi e il testo, nel flusso principale ----
+
+// TERM, se dice un terminale noto (non vuoto, non "dumb") e lo standard output e' un terminale.
+const char* vestibile()
+{
+    const char* term = terminale(STDOUT_FILENO) ? std::getenv("TERM") : nullptr;
+    return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0 ? term : nullptr;
 }
 
 // Senza pila dei titoli, che lascerebbero il titolo dopo la fine: GNU screen (STY, o TERM
@@ -74,6 +478,31 @@ int codiceSgr(char cifra, int base)
     constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     const int colore = cifra <= '9' ? cifra - '0' : (cifra | 0x20) - 'a' + 10;
     return base + (colore < 8 ? 0 : 60) + ansi[colore % 8];
+}
+
+// Le colonne di un testo di una riga, come le conta il terminale: un carattere largo due, un
+// byte non valido nella localita' uno. I gestori non chiedono alla localita': contano da qui.
+int larghezza(const char* testo, std::size_t lung)
+{
+    int colonne = 0;
+    std::mbstate_t stato{};
+    for (std::size_t i = 0, byte = 1; i < lung; i += byte) {
+        wchar_t carattere = 0;
+        byte = (testo[i] & 0x80) == 0 ? 1 : std::mbrtowc(&carattere, testo + i, lung - i, &stato);
+        const bool multiplo = byte > 1 && byte <= lung - i;
+        colonne += multiplo ? std::max(wcwidth(carattere), 0) : 1;
+        if (!multiplo && byte != 1)
+            stato = std::mbstate_t{}, byte = 1;  // non valido, o tagliato
+    }
+    return colonne;
+}
+
+// La colonna dopo un testo di una riga, o dopo un a capo, a segnali fermi.
+void avanza(const char* testo, std::size_t lung)
+{
+    const int colonne = larghezza(testo, lung);
+    const SegnaliFermi fermi;
+    t.colonna = colonnaDopo(testo, lung, colonne);
 }
 
 // Il testo con la vestizione che manca, o in chiaro (un file, un altro lavoro davanti) a segnali
@@ -170,6 +599,16 @@ void scriviAttesa(const char* testo, bool domanda)
     t.domanda = domanda;
 }
 
+// Standard error nello stesso file o pipe dello standard output: chiesto solo per un messaggio.
+bool erroreInUscita()
+{
+    struct stat uscita {};
+    struct stat errore {};
+    return !terminale(STDERR_FILENO) && fstat(STDOUT_FILENO, &uscita) == 0 &&
+           fstat(STDERR_FILENO, &errore) == 0 && uscita.st_dev == errore.st_dev &&
+           uscita.st_ino == errore.st_ino;
+}
+
 }  // namespace
 
 // Le sequenze, pronte prima che il terminale le voglia; i comandi sono costanti dei programmi.
@@ -229,16 +668,6 @@ void rispostaLetta(int fine)
     erroreAperto =
         !chiusa && stesso(STDIN_FILENO, STDERR_FILENO) && !stesso(STDERR_FILENO, STDOUT_FILENO);
     errno = errnoLettura;
-}
-
-// Standard error nello stesso file o pipe dello standard output: chiesto solo per un messaggio.
-bool erroreInUscita()
-{
-    struct stat uscita {};
-    struct stat errore {};
-    return !terminale(STDERR_FILENO) && fstat(STDOUT_FILENO, &uscita) == 0 &&
-           fstat(STDERR_FILENO, &errore) == 0 && uscita.st_dev == errore.st_dev &&
-           uscita.st_ino == errore.st_ino;
 }
 
 void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
