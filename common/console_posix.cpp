@@ -7,11 +7,11 @@
 //   ESC [ 23 ; 0 t      riprende il titolo salvato, alla fine e a ogni segnale
 //   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97); non con NO_COLOR non vuota
 //   ESC [ J             cancella fino in fondo nei colori correnti: tinge o ripulisce la finestra
-//   ESC [ K             cancella fino al margine, mentre la finestra e' tinta: prima di ogni a capo
-//                       e dopo un testo che non va a capo, ma non sul margine, dove cancellerebbe
-//                       l'ultimo carattere. kitty e tmux portano le righe nuove nei colori loro.
-//                       Spogliando a meta' riga, la riga del cursore si ritinge cosi' fino al
-//                       margine dopo ESC [ J; e chiude la domanda riscritta sulla sua riga
+//   ESC [ K             cancella fino al margine, mentre la finestra e' tinta (kitty e tmux portano
+//                       le righe nuove nei colori loro): prima di ogni a capo e dopo un testo che
+//                       non va a capo, ma non sul margine, dove cancellerebbe l'ultimo carattere;
+//                       spogliando a meta' riga, ritinge la riga del cursore dopo ESC [ J; chiude
+//                       la domanda riscritta sulla sua riga
 //   ESC [ 0 m           i colori del terminale, spogliando
 //   CR <domanda>        la domanda di nuovo sulla sua riga, dopo un Ctrl-Z che non ha fermato e
 //                       ha scartato il battuto; CR LF <domanda> dove non c'e' ESC [ K
@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <iterator>
 #include <utility>
 
 #include <sys/ioctl.h>
@@ -42,9 +41,8 @@ namespace {
 
 // ---- Lo stato che i gestori leggono ----
 
+// modi: quelli della pausa. In "messo" vale 1 da prima di metterli a dopo averli tolti.
 struct Vestito {
-    // modi: quelli della pausa, sullo standard input. In "messo" vale 1 da prima di metterli a
-    // dopo averli tolti: un guasto nel mezzo rimette quelli salvati, che sono interi.
     std::sig_atomic_t titolo, colori, modi;
 };
 
@@ -55,16 +53,17 @@ struct Terminale {
     ino_t nodo;
 };
 
+constexpr char invito[] = "Premere un tasto per continuare . . . ";
+
 struct Stato {
     volatile Vestito voluto;
     volatile Vestito messo;
     const char* volatile attesa;  // la domanda o l'invito che aspetta: si riscrive alla ripresa
     volatile std::sig_atomic_t larghezzaAttesa;  // le sue colonne, contate dal flusso principale
-    volatile std::sig_atomic_t domanda;          // l'attesa e' la domanda, non l'invito
     volatile std::sig_atomic_t anticipata;  // una riga battuta prima della domanda: l'eco e' sopra
     volatile std::sig_atomic_t scaduto;     // dopo una fermata da fuori: titolo e colori da rifare
     volatile std::sig_atomic_t scritturaFallita;  // l'errno della scrittura non riuscita
-    volatile std::sig_atomic_t colonna;  // del cursore, sul terminale dello standard output
+    volatile std::sig_atomic_t colonna;           // del cursore, dove va lo standard output
     // Fissati prima che i gestori ci siano:
     Terminale capo[3];  // stdin, stdout e stderr
     bool pulibile;      // TERM dice un terminale che conosce ESC [ K: da impostaTitolo()
@@ -80,13 +79,11 @@ struct Stato {
 constexpr Vestito nulla{};
 constexpr char pulisciRiga[] = "\033[K";
 constexpr std::size_t salvaTitolo = sizeof "\033[22;0t" - 1;  // in testa a t.titolo
-constexpr char invito[] = "Premere un tasto per continuare . . . ";
 
 // Fuori dai gestori: l'eco ha lasciato aperta una riga sul terminale del solo standard error.
 bool erroreAperto = false;
 
-// I segnali fermi mentre lo stato cambia, che i gestori vedono sempre intero; lascia() li lascia
-// passare come prima, riprendi() li ferma di nuovo.
+// I segnali gestiti fermi mentre lo stato cambia; lascia() li lascia passare come prima.
 struct SegnaliFermi {
     SegnaliFermi() { riprendi(); }
     ~SegnaliFermi() { lascia(); }
@@ -120,7 +117,7 @@ bool inPrimoPiano(int fd)
     return gruppo < 0 || gruppo == getpgrp();
 }
 
-// Sullo standard output; un errore resta segnato, col suo perche', e l'esecuzione finisce con 2.
+// Sullo standard output; un errore resta segnato, e l'esecuzione finisce con 2.
 void scriviTutto(const char* testo, std::size_t lung)
 {
     while (lung > 0) {
@@ -158,8 +155,7 @@ bool rigaBattuta()
            pronti > 0;
 }
 
-// I byte di una scrittura sola: piu' di titolo, colori e testo insieme (la domanda, l'invito o un
-// a capo).
+// I byte di una scrittura sola: titolo, colori e testo insieme.
 struct Scrittura {
     char byte[512];
     std::size_t lung = 0;
@@ -170,8 +166,7 @@ struct Scrittura {
     }
 };
 
-// Cio' che si scrive dopo la vestizione: un testo di "larghezza" colonne, o un a capo; daCapo:
-// sulla riga del cursore, da inizio riga, che si pulisce dopo.
+// Un testo di "larghezza" colonne, o un a capo; daCapo: da inizio riga, che si pulisce dopo.
 struct Riga {
     const char* testo;
     int larghezza;
@@ -196,8 +191,8 @@ bool allineaUscita(const volatile Vestito& chiesto, Riga riga)
     if (!terminale(STDOUT_FILENO) || !inPrimoPiano(STDOUT_FILENO))
         return false;
     Scrittura scrittura;
-    // Dopo una fermata da fuori la shell puo' aver cambiato tutto.
-    const bool rifai = t.scaduto != 0;
+    const bool rifai =
+        t.scaduto != 0;  // dopo una fermata da fuori la shell puo' aver cambiato tutto
     t.scaduto = 0;
     const bool spoglia = !chiesto.colori && t.messo.colori;
     if (chiesto.titolo && (!t.messo.titolo || rifai))
@@ -213,9 +208,8 @@ bool allineaUscita(const volatile Vestito& chiesto, Riga riga)
         scrittura.aggiungi(t.colori);
         scrittura.aggiungi("\033[K\033[0m");
     }
-    // L'a capo finale prima della pulizia, che tocca le righe sotto.
     if (riga.testo != nullptr)
-        aggiungiRiga(scrittura, chiesto, riga);
+        aggiungiRiga(scrittura, chiesto, riga);  // l'a capo prima della pulizia delle righe sotto
     scrittura.aggiungi(spoglia && riga.testo != nullptr ? "\033[J" : "");
     scrittura.aggiungi(!chiesto.titolo && t.messo.titolo ? "\033[23;0t" : "");
     t.messo.colori = chiesto.colori;
@@ -224,9 +218,8 @@ bool allineaUscita(const volatile Vestito& chiesto, Riga riga)
     return riga.testo != nullptr;
 }
 
-// Porta il terminale a cio' che e' chiesto: l'uscita col testo dato, e i modi dell'ingresso dove
-// e' in primo piano; vero se il testo e' andato al terminale. Nel flusso principale a segnali
-// fermi e stdio vuoto, o in un gestore.
+// Porta il terminale a cio' che e' chiesto: l'uscita col testo dato, e i modi dove e' in primo
+// piano; vero se il testo e' andato al terminale. In un gestore, o a segnali fermi e stdio vuoto.
 bool allinea(const volatile Vestito& chiesto, Riga riga = {})
 {
     const bool scritto = allineaUscita(chiesto, riga);
@@ -240,17 +233,16 @@ bool allinea(const volatile Vestito& chiesto, Riga riga = {})
     }
     // Riletti ogni volta: un stty fatto a programma fermo e' cio' che si rimette. TCSAFLUSH: il
     // battuto prima non conta. Ctrl-S e' un tasto, non un fermo che tratterrebbe l'ultima riga.
-    termios letti{};
-    if (tcgetattr(STDIN_FILENO, &letti) != 0)
+    termios modi{};
+    if (tcgetattr(STDIN_FILENO, &modi) != 0)
         return scritto;
-    t.modiSalvati = letti;
-    termios modiPausa = letti;
-    modiPausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    modiPausa.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    modiPausa.c_cc[VMIN] = 1;
-    modiPausa.c_cc[VTIME] = 0;
-    t.messo.modi = 1;  // prima: un guasto da qui in poi rimette i salvati
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modiPausa) != 0)
+    t.modiSalvati = modi;
+    modi.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    modi.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    modi.c_cc[VMIN] = 1;
+    modi.c_cc[VTIME] = 0;
+    t.messo.modi = 1;  // prima: un guasto da qui in poi rimette i salvati, che sono interi
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modi) != 0)
         t.messo.modi = 0;
     return scritto;
 }
@@ -282,8 +274,7 @@ void maschera(int come, int segnale)
 }
 
 // L'effetto predefinito del segnale, ora, su un terminale rimesso com'era.
-void effettoPredefinito(int segnale, siginfo_t* /*informazioni*/ = nullptr,
-                        void* /*contesto*/ = nullptr)
+void effettoPredefinito(int segnale, siginfo_t* /*info*/ = nullptr, void* /*contesto*/ = nullptr)
 {
     allinea(nulla);
     signal(segnale, SIG_DFL);
@@ -291,9 +282,9 @@ void effettoPredefinito(int segnale, siginfo_t* /*informazioni*/ = nullptr,
     raise(segnale);
 }
 
-// Un guasto, anche a meta' di un cambio di stato e sulla sua pila (un trabocco della pila): il
-// terminale rimesso, poi l'azione di prima, che puo' essere di un sanitizzatore. Un guasto vero
-// della memoria o del calcolo si ripete al ritorno, con le sue informazioni; gli altri si rimandano.
+// Anche a meta' di un cambio di stato, e sulla pila dei gestori (un trabocco della pila): poi
+// l'azione di prima, anche di un sanitizzatore. Un guasto vero si ripete al ritorno, con le sue
+// informazioni; gli altri si rimandano.
 void gestoreGuasto(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 {
     allinea(nulla);
@@ -305,9 +296,24 @@ void gestoreGuasto(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 // L'attesa di nuovo; la riga battuta intanto, se c'e', ha l'eco sopra la domanda.
 void riscriviAttesa(bool daCapo)
 {
-    if (t.domanda && t.attesa != nullptr && inPrimoPiano(STDOUT_FILENO))
+    if (t.attesa != nullptr && t.attesa != invito && inPrimoPiano(STDOUT_FILENO))
         t.anticipata = rigaBattuta();
     allinea(t.voluto, {t.attesa, t.larghezzaAttesa, daCapo});
+}
+
+// Ripreso da una fermata che non ha preso il programma (SIGSTOP): la shell puo' aver rimesso i suoi
+// modi, colori e titolo. Tutto di nuovo, il titolo senza salvarlo ancora.
+void gestoreRipresa(int /*segnale*/, siginfo_t* /*informazioni*/, void* /*contesto*/)
+{
+    const int errnoSalvato = errno;
+    termios modi{};
+    if (t.messo.modi && inPrimoPiano(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modi) == 0 &&
+        (modi.c_lflag & (ICANON | ECHO)) != 0)
+        t.messo.modi = 0;  // non piu' quelli della pausa: si rileggono e si rimettono
+    t.scaduto = 1;
+    t.colonna = 0;
+    riscriviAttesa(true);
+    errno = errnoSalvato;
 }
 
 // La fermata e' avvenuta se la ripresa (SIGCONT, tenuto fermo qui) aspetta; la si consuma.
@@ -316,11 +322,8 @@ bool ripreso()
     sigset_t inAttesa;
     if (sigpending(&inAttesa) != 0 || sigismember(&inAttesa, SIGCONT) != 1)
         return false;
-    struct sigaction ignora {};
-    ignora.sa_handler = SIG_IGN;
-    struct sigaction ripresa {};
-    sigaction(SIGCONT, &ignora, &ripresa);  // un segnale in attesa ignorato se ne va
-    sigaction(SIGCONT, &ripresa, nullptr);
+    signal(SIGCONT, SIG_IGN);  // un segnale in attesa ignorato se ne va
+    installa(SIGCONT, gestoreRipresa);
     return true;
 }
 
@@ -345,26 +348,11 @@ void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
         // Ctrl-Z dal terminale ne ha scartato la riga battuta (senza noflsh): la domanda di nuovo,
         // sulla sua riga, e cio' che si batte ora e' cio' che conta.
         termios modi{};
-        if (informazioni->si_code > 0 && segnale == SIGTSTP && t.domanda && t.attesa != nullptr &&
-            stesso(STDIN_FILENO, STDOUT_FILENO) && tcgetattr(STDIN_FILENO, &modi) == 0 &&
-            (modi.c_lflag & NOFLSH) == 0)
+        if (informazioni->si_code > 0 && segnale == SIGTSTP && t.attesa != nullptr &&
+            t.attesa != invito && stesso(STDIN_FILENO, STDOUT_FILENO) &&
+            tcgetattr(STDIN_FILENO, &modi) == 0 && (modi.c_lflag & NOFLSH) == 0)
             riscriviAttesa(true);
     }
-    errno = errnoSalvato;
-}
-
-// Ripreso da una fermata che non ha preso il programma (SIGSTOP): la shell puo' aver rimesso i suoi
-// modi, i suoi colori e il suo titolo. Tutto di nuovo, il titolo senza salvarlo ancora.
-void gestoreRipresa(int /*segnale*/, siginfo_t* /*informazioni*/, void* /*contesto*/)
-{
-    const int errnoSalvato = errno;
-    termios modi{};
-    if (t.messo.modi && inPrimoPiano(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modi) == 0 &&
-        (modi.c_lflag & (ICANON | ECHO)) != 0)
-        t.messo.modi = 0;  // non piu' quelli della pausa: si rileggono e si rimettono
-    t.scaduto = 1;
-    t.colonna = 0;
-    riscriviAttesa(true);
     errno = errnoSalvato;
 }
 
@@ -518,8 +506,8 @@ void mostra(const char* testo, int colonne, SegnaliFermi& fermi)
     t.colonna = colonnaDopo(testo, lung, colonne);
 }
 
-// Il testo riga per riga. Sul terminale dello standard output, mentre la finestra e' tinta,
-// ESC [ K prima di ogni a capo e dopo un testo che non va a capo, tranne sul margine.
+// Il testo riga per riga; mentre la finestra e' tinta ESC [ K prima di ogni a capo e dopo un
+// testo che non va a capo, tranne sul margine.
 void scriviRighe(std::FILE* flusso, const char* testo, std::size_t lung)
 {
     for (const char* fine = nullptr;; testo = fine + 1) {
@@ -551,8 +539,8 @@ void stampaSu(int capo, const char* formato, std::va_list argomenti)
         scriviRighe(flusso, testo, std::min(static_cast<std::size_t>(lung), sizeof testo - 1));
 }
 
-// Il tasto, letto con i segnali fermi: passano solo nell'attesa, cosi' una fermata dopo la
-// lettura non riscrive l'invito. Falso se lo standard input non si e' potuto leggere.
+// Il tasto, con i segnali che passano solo nell'attesa: una fermata dopo la lettura non riscrive
+// l'invito. Falso se lo standard input non si e' potuto leggere.
 bool aspettaTasto()
 {
     SegnaliFermi fermi;
@@ -577,26 +565,24 @@ bool aspettaTasto()
             !(errno == EIO && davanti && !inPrimoPiano(STDIN_FILENO)))
             break;
     }
-    // Il tasto e' letto, o non lo sara' mai: l'invito non si riscrive piu'.
     const int errnoTasto = errno;
     t.voluto.modi = 0;
-    t.attesa = nullptr;
+    t.attesa = nullptr;  // il tasto e' letto, o non lo sara' mai
     allinea(t.voluto);
     errno = errnoTasto;
     return letti >= 0;
 }
 
 // La domanda o l'invito: aspetta, e dopo una fermata si riscrive.
-void scriviAttesa(const char* testo, bool domanda)
+void scriviAttesa(const char* testo)
 {
     std::fflush(stdout);
     const int colonne = larghezza(testo, std::strlen(testo));
     SegnaliFermi fermi;
-    t.anticipata = domanda && rigaBattuta();
+    t.anticipata = testo != invito && rigaBattuta();
     mostra(testo, colonne, fermi);
     t.attesa = testo;
     t.larghezzaAttesa = colonne;
-    t.domanda = domanda;
 }
 
 // Standard error nello stesso file o pipe dello standard output: chiesto solo per un messaggio.
@@ -635,12 +621,11 @@ void impostaColori(const char* comando)
     t.voluto.colori = 1;
 }
 
-void scriviDomanda(const char* domanda) { scriviAttesa(domanda, true); }
+void scriviDomanda(const char* domanda) { scriviAttesa(domanda); }
 
-// Dove l'eco non ha chiuso la riga della risposta sotto la domanda (Ctrl-D, eco spenta, ingresso su
-// un altro terminale, una riga battuta prima della domanda) la chiude il programma, senza ESC [ K.
-// Il resto della riga e' nel terminale (lo stdio non ha buffer li'), che in modo canonico lo da'
-// fino all'a capo; la pausa lo scarterebbe.
+// Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, ingresso su un altro
+// terminale, una riga battuta prima della domanda) la chiude il programma, senza ESC [ K. Il resto
+// della riga e' nel terminale (stdin non ha buffer), che in modo canonico lo da' fino all'a capo.
 void rispostaLetta(int fine)
 {
     const int errnoLettura = errno;
@@ -700,7 +685,7 @@ bool pausa()
         errno = EIO;
         return false;
     }
-    scriviAttesa(invito, false);
+    scriviAttesa(invito);
     const bool letto = !terminale(STDIN_FILENO) || aspettaTasto();
     const int errnoTasto = errno;
     std::fflush(stdout);
