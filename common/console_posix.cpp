@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <utility>
 
 #include <sys/ioctl.h>
@@ -110,7 +111,6 @@ bool stesso(int capo, int altro)
             (a.dispositivo == b.dispositivo && a.nodo == b.nodo));
 }
 
-// Nessun altro gruppo di processi e' in primo piano su quel terminale.
 bool inPrimoPiano(int fd)
 {
     const pid_t gruppo = tcgetpgrp(fd);  // -1: non e' il terminale di controllo
@@ -133,7 +133,6 @@ void scriviTutto(const char* testo, std::size_t lung)
     }
 }
 
-// La colonna dopo un testo di una riga largo "colonne", o 0 dopo un a capo.
 int colonnaDopo(const char* testo, std::size_t lung, int colonne)
 {
     return lung > 0 && testo[lung - 1] == '\n' ? 0 : t.colonna + colonne;
@@ -155,74 +154,62 @@ bool rigaBattuta()
            pronti > 0;
 }
 
-// I byte di una scrittura sola: titolo, colori e testo insieme.
+// I byte di una scrittura sola.
 struct Scrittura {
-    char byte[512];
+    char byte[512];  // piu' di titolo, colori e testo insieme: la domanda, l'invito o un a capo
     std::size_t lung = 0;
-    void aggiungi(const char* parte)
+    void operator()(std::initializer_list<const char*> parti)
     {
-        for (; *parte != '\0' && lung < sizeof byte; ++parte)
-            byte[lung++] = *parte;
+        for (const char* parte : parti)
+            for (; *parte != '\0' && lung < sizeof byte; ++parte)
+                byte[lung++] = *parte;
     }
 };
 
-// Un testo di "larghezza" colonne, o un a capo; daCapo: da inizio riga, che si pulisce dopo.
-struct Riga {
-    const char* testo;
-    int larghezza;
-    bool daCapo;
-};
-
-void aggiungiRiga(Scrittura& scrittura, const volatile Vestito& chiesto, Riga riga)
+// daCapo: il testo da inizio riga, che si pulisce dopo.
+void aggiungiTesto(Scrittura& aggiungi, bool tinta, const char* testo, int colonne, bool daCapo)
 {
-    if (riga.daCapo) {
-        scrittura.aggiungi(t.pulibile ? "\r" : "\r\n");
-        t.colonna = 0;
-    }
-    scrittura.aggiungi(riga.testo);
-    t.colonna = colonnaDopo(riga.testo, std::strlen(riga.testo), riga.larghezza);
-    if ((chiesto.colori || (riga.daCapo && t.pulibile)) && !sulMargine() && t.colonna != 0)
-        scrittura.aggiungi(pulisciRiga);
+    aggiungi({daCapo && t.pulibile ? "\r" : daCapo ? "\r\n" : "", testo});
+    t.colonna = daCapo ? 0 : t.colonna;
+    t.colonna = colonnaDopo(testo, std::strlen(testo), colonne);
+    if ((tinta || (daCapo && t.pulibile)) && !sulMargine() && t.colonna != 0)
+        aggiungi({pulisciRiga});
 }
 
 // Titolo, colori e testo in una scrittura, in primo piano sul terminale dell'uscita; vero se c'e'.
-bool allineaUscita(const volatile Vestito& chiesto, Riga riga)
+bool allineaUscita(const volatile Vestito& chiesto, const char* testo, int colonne, bool daCapo)
 {
     if (!terminale(STDOUT_FILENO) || !inPrimoPiano(STDOUT_FILENO))
         return false;
-    Scrittura scrittura;
-    const bool rifai =
-        t.scaduto != 0;  // dopo una fermata da fuori la shell puo' aver cambiato tutto
+    Scrittura aggiungi;
+    const bool rifai = t.scaduto != 0;  // dopo una fermata da fuori, che la shell ha rimesso
     t.scaduto = 0;
     const bool spoglia = !chiesto.colori && t.messo.colori;
     if (chiesto.titolo && (!t.messo.titolo || rifai))
-        scrittura.aggiungi(t.titolo + (t.messo.titolo ? salvaTitolo : 0));
-    if (chiesto.colori && (!t.messo.colori || rifai)) {
-        scrittura.aggiungi(t.colori);
-        scrittura.aggiungi("\033[J");
-    }
-    scrittura.aggiungi(spoglia ? "\033[0m" : "");
-    if (spoglia && riga.testo == nullptr && t.colonna != 0 && !sulMargine()) {
-        // Le righe sotto tornano del terminale; quella del cursore resta tinta fino al margine.
-        scrittura.aggiungi("\033[J");
-        scrittura.aggiungi(t.colori);
-        scrittura.aggiungi("\033[K\033[0m");
-    }
-    if (riga.testo != nullptr)
-        aggiungiRiga(scrittura, chiesto, riga);  // l'a capo prima della pulizia delle righe sotto
-    scrittura.aggiungi(spoglia && riga.testo != nullptr ? "\033[J" : "");
-    scrittura.aggiungi(!chiesto.titolo && t.messo.titolo ? "\033[23;0t" : "");
+        aggiungi({t.titolo + (t.messo.titolo ? salvaTitolo : 0)});
+    if (chiesto.colori && (!t.messo.colori || rifai))
+        aggiungi({t.colori, "\033[J"});
+    aggiungi({spoglia ? "\033[0m" : ""});
+    // Le righe sotto tornano del terminale; quella del cursore resta tinta fino al margine.
+    if (spoglia && testo == nullptr && t.colonna != 0 && !sulMargine())
+        aggiungi({"\033[J", t.colori, "\033[K\033[0m"});
+    if (testo != nullptr)  // l'a capo prima della pulizia delle righe sotto
+        aggiungiTesto(aggiungi, chiesto.colori != 0, testo, colonne, daCapo);
+    aggiungi({spoglia && testo != nullptr ? "\033[J" : "",
+              !chiesto.titolo && t.messo.titolo ? "\033[23;0t" : ""});
     t.messo.colori = chiesto.colori;
     t.messo.titolo = chiesto.titolo;
-    scriviTutto(scrittura.byte, scrittura.lung);
-    return riga.testo != nullptr;
+    scriviTutto(aggiungi.byte, aggiungi.lung);
+    return testo != nullptr;
 }
 
-// Porta il terminale a cio' che e' chiesto: l'uscita col testo dato, e i modi dove e' in primo
-// piano; vero se il testo e' andato al terminale. In un gestore, o a segnali fermi e stdio vuoto.
-bool allinea(const volatile Vestito& chiesto, Riga riga = {})
+// Porta il terminale a cio' che e' chiesto: l'uscita col testo largo "colonne" (o un a capo), e i
+// modi dove e' in primo piano; vero se il testo e' andato al terminale. In un gestore, o a segnali
+// fermi e stdio vuoto.
+bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int colonne = 0,
+             bool daCapo = false)
 {
-    const bool scritto = allineaUscita(chiesto, riga);
+    const bool scritto = allineaUscita(chiesto, testo, colonne, daCapo);
     if (chiesto.modi == t.messo.modi || !inPrimoPiano(STDIN_FILENO))
         return scritto;
     if (!chiesto.modi) {
@@ -273,7 +260,6 @@ void maschera(int come, int segnale)
     sigprocmask(come, &insieme, nullptr);
 }
 
-// L'effetto predefinito del segnale, ora, su un terminale rimesso com'era.
 void effettoPredefinito(int segnale, siginfo_t* /*info*/ = nullptr, void* /*contesto*/ = nullptr)
 {
     allinea(nulla);
@@ -298,7 +284,7 @@ void riscriviAttesa(bool daCapo)
 {
     if (t.attesa != nullptr && t.attesa != invito && inPrimoPiano(STDOUT_FILENO))
         t.anticipata = rigaBattuta();
-    allinea(t.voluto, {t.attesa, t.larghezzaAttesa, daCapo});
+    allinea(t.voluto, t.attesa, t.larghezzaAttesa, daCapo);
 }
 
 // Ripreso da una fermata che non ha preso il programma (SIGSTOP): la shell puo' aver rimesso i suoi
@@ -356,7 +342,7 @@ void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
     errno = errnoSalvato;
 }
 
-// Quelli che finiscono il programma, dove ci sono, e i tempo reale.
+// Quelli che finiscono il programma, dove ci sono.
 constexpr int segnaliDiFine[] = {
     SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
     SIGVTALRM, SIGPROF, SIGXCPU,   SIGXFSZ, SIGPIPE, SIGABRT,
@@ -485,7 +471,6 @@ int larghezza(const char* testo, std::size_t lung)
     return colonne;
 }
 
-// La colonna dopo un testo di una riga, o dopo un a capo, a segnali fermi.
 void avanza(const char* testo, std::size_t lung)
 {
     const int colonne = larghezza(testo, lung);
@@ -497,7 +482,7 @@ void avanza(const char* testo, std::size_t lung)
 // liberi: con tostop SIGTTOU ferma il programma prima che scriva, e la scrittura riparte.
 void mostra(const char* testo, int colonne, SegnaliFermi& fermi)
 {
-    if (allinea(t.voluto, {testo, colonne, false}))
+    if (allinea(t.voluto, testo, colonne))
         return;
     const std::size_t lung = std::strlen(testo);
     fermi.lascia();
@@ -573,7 +558,6 @@ bool aspettaTasto()
     return letti >= 0;
 }
 
-// La domanda o l'invito: aspetta, e dopo una fermata si riscrive.
 void scriviAttesa(const char* testo)
 {
     std::fflush(stdout);
