@@ -768,6 +768,13 @@ CASI += [
     Caso("mille con l'apostrofo", DECIMALI, "1'000\n", UNO_E_CINQUANTA.replace(": 50\n", ": 00\n")
          .replace(" 1 da 0.50", " 0 da 0.50"), errore=NOTA_DECIMALE.format('1.00')),
     Caso('rifiutato dopo la virgola', INTERO, ',5\n', "", stato=1, errore=NON_INTERO),
+    # The note at the ends of the range, whole; a NUL after the number is no separator.
+    Caso('minimo e la virgola', INTERO, '-2147483648,5\n', _uscita('minimo', INTERO),
+         errore=NOTA_INTERO.format(-2147483648)),
+    Caso('minimo e la virgola', DECIMALI, '-999999.99,5\n', _uscita('minimo', DECIMALI),
+         errore=NOTA_DECIMALE.format('-999999.99')),
+    Caso('NUL dopo il numero', INTERO, '12\0,50\n', _uscita('senza a capo finale', INTERO)),
+    Caso('NUL dopo il numero', DECIMALI, '12\0,50\n', DODICI),
 ]
 
 MILLE = """
