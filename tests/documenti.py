@@ -1007,6 +1007,35 @@ class ProvaAffermazioni(unittest.TestCase):
         self.assertGreaterEqual(provate, 12 if OPZIONI.windows else 30)
 
 
+class ProvaManualiWindows(unittest.TestCase):
+    """The Windows manuals as plain text in the ZIP: what Notepad shows."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPZIONI.windows:
+            raise unittest.SkipTest("the Windows manuals are checked with --windows")
+        cls.documenti = {d.nome: d for d in documenti_windows()}
+        cls.manuali = {n: d for n, d in cls.documenti.items() if n.startswith("tagli-")}
+
+    def test_vedere_anche_nomina_il_manuale_nella_stessa_lingua(self):
+        for nome, documento in self.manuali.items():
+            with self.subTest(nome):
+                italiano = nome.endswith(".it.txt")
+                titolo = "VEDERE ANCHE" if italiano else "SEE ALSO"
+                righe = documento.testo.splitlines()
+                self.assertIn(titolo, righe)
+                dopo = [r.strip() for r in righe[righe.index(titolo) + 1:] if r.strip()]
+                altro = "decimali" if "intero" in nome else "intero"
+                atteso = f"tagli-{altro}{'.it' if italiano else ''}.txt"
+                self.assertEqual(dopo[:1], [atteso])
+                self.assertIn(atteso, self.manuali)
+
+    def test_nessuna_riga_finisce_in_bianco(self):
+        for nome, documento in self.manuali.items():
+            for numero, riga in enumerate(documento.testo.splitlines(), 1):
+                with self.subTest(nome, riga=numero):
+                    self.assertEqual(riga, riga.rstrip(" \t"), f"{nome}:{numero} ends in blanks")
+
 
 def main():
     argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -1026,7 +1055,7 @@ def main():
     terminale.PROGRAMMI.update(intero=OPZIONI.intero, decimali=OPZIONI.decimali)
     SESSIONI.update(intero=terminale.INTERO, decimali=terminale.DECIMALI)
     if OPZIONI.windows:  # the Windows documents: their claims only
-        resto = resto or ["ProvaAffermazioni"]
+        resto = resto or ["ProvaAffermazioni", "ProvaManualiWindows"]
     unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
 
 
