@@ -46,6 +46,7 @@ RIPRISTINO = COLORI_PREDEFINITI + PULISCI_SOTTO + RIPRENDI_TITOLO
 # last line break, and the screen below is cleaned.
 FINE = PULISCI_RIGA + COLORI_PREDEFINITI + b"\r\n" + PULISCI_SOTTO + RIPRENDI_TITOLO
 INVITO = b"Premere un tasto per continuare . . . "
+RIFIUTO_INTERO = b"tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647"
 
 PROGRAMMI = {}  # filled from the command line
 # Under the sanitizers, the fault signals they catch go to them once the terminal is put back.
@@ -740,6 +741,21 @@ class ProvaTerminale(unittest.TestCase):
             self.assertEqual(sessione.stato(attesa=2.0), "fine 2")
             self.assertEqual(leggi_file(errore),
                              b"tagli-decimali: errore di scrittura: Input/output error\n")
+
+    def test_rifiuto_poi_tasto_che_non_si_legge(self):
+        # The refusal, then a key that cannot be read (sent to the background with SIGTTIN
+        # ignored, a read from there fails): the read error is told once, and the status is 2.
+        with tempfile.TemporaryDirectory() as cartella:
+            errore = os.path.join(cartella, "errore")
+            sessione = self.sessione(INTERO, file_errore=errore, ignorati=(signal.SIGTTIN,))
+            sessione.aspetta(INTERO["domanda"])
+            sessione.scrivi(b"abc\r")
+            sessione.in_pausa()
+            sessione.in_secondo_piano()
+            sessione.scrivi(b"x")
+            self.assertEqual(sessione.stato(), "fine 2")
+            self.assertEqual(leggi_file(errore), RIFIUTO_INTERO + b"\n"
+                             b"tagli-intero: errore di lettura: Input/output error\n")
 
     def test_fermata_e_sigterm_a_uscita_trattenuta(self):
         # Ctrl-S holds the output while a stop is being taken; a SIGTERM then waits for the stop's
