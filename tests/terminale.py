@@ -101,7 +101,7 @@ class Sessione(LatoMaster):
 
     def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
                  file_ingresso=None, file_errore=None, capo_sessione=False, lanciatore=False,
-                 battuto_prima=b"", colonne=None, terminale=None):
+                 battuto_prima=b"", colonne=None, terminale=None, genitore_andato=False):
         master, self.slave = terminale or os.openpty()
         if colonne:
             fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne, 0, 0))
@@ -117,10 +117,12 @@ class Sessione(LatoMaster):
         # Typed before the program starts: the terminal echoes it at once.
         self.scrivi(battuto_prima)
         lettura, scrittura = os.pipe()
+        # genitore_andato: the job's parent waits for a byte here, then goes.
+        self._congedo_letto, self._congedo = os.pipe()
         shell = os.fork()
         if shell == 0:
             self._shell(argv, ambiente, scrittura, lettura, file_uscita, ignorati,
-                        file_ingresso, file_errore, capo_sessione)
+                        file_ingresso, file_errore, capo_sessione, genitore_andato)
         os.close(scrittura)
         self.shell = shell
         self.stati = os.fdopen(lettura, "rb", buffering=0)
@@ -130,19 +132,23 @@ class Sessione(LatoMaster):
         self.pid = int(riga.split()[1])
 
     def _shell(self, argv, ambiente, scrittura, lettura, file_uscita, ignorati,
-               file_ingresso, file_errore, capo_sessione):
+               file_ingresso, file_errore, capo_sessione, genitore_andato):
         # Child process: becomes a session leader with the terminal, starts the job, reports.
         # capo_sessione: the job leads a session of its own on the terminal, as in a window a
-        # desktop opens; its group is orphaned, and no one can continue it.
+        # desktop opens; its group is orphaned, and no one can continue it. genitore_andato: the
+        # job's parent goes when told to (genitore_se_ne_va), leaving the program to init, its
+        # group orphaned.
         try:
             os.close(self.master)
             os.close(lettura)
+            os.close(self._congedo)
             os.setsid()
             if not capo_sessione:
                 fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
             signal.signal(signal.SIGTTOU, signal.SIG_IGN)
             # The terminal's hangup goes to the session leader: this shell stays to report.
             signal.signal(signal.SIGHUP, signal.SIG_IGN)
+            nipote_letto, nipote_scritto = os.pipe()
             figlio = os.fork()
             if figlio == 0:
                 if capo_sessione:
@@ -177,6 +183,10 @@ class Sessione(LatoMaster):
                     os.close(ingresso)
                 os.close(self.slave)
                 os.close(scrittura)
+                if genitore_andato and os.fork() != 0:
+                    os.read(self._congedo_letto, 1)
+                    os._exit(0)
+                os.write(nipote_scritto, f"{os.getpid()}\n".encode())
                 os.execve(argv[0], argv, ambiente)
             if not capo_sessione:
                 try:
@@ -190,6 +200,13 @@ class Sessione(LatoMaster):
                 os.write(scrittura, b"dietro\n")
             signal.signal(signal.SIGUSR1, in_secondo_piano)
             os.write(scrittura, f"pid {figlio}\n".encode())
+            if genitore_andato:  # its end is init's to collect: only that it ended is told
+                programma = os.pidfd_open(int(os.read(nipote_letto, 32)))
+                os.waitpid(figlio, 0)
+                os.write(scrittura, b"genitore andato\n")
+                select.select([programma], [], [])
+                os.write(scrittura, b"fine ?\n")
+                return
             while True:
                 _, stato = os.waitpid(figlio, os.WUNTRACED | os.WCONTINUED)
                 if os.WIFSTOPPED(stato):
@@ -215,6 +232,11 @@ class Sessione(LatoMaster):
             self._riga_stati += parte
         riga, self._riga_stati = self._riga_stati.split(b"\n", 1)
         return riga.decode()
+
+    def genitore_se_ne_va(self):
+        """With genitore_andato: the program's parent exits now."""
+        os.write(self._congedo, b"x")
+        assert self.stato() == "genitore andato"
 
     def in_secondo_piano(self):
         """The shell takes the terminal back; the job, stopped, is then in the background."""
@@ -257,7 +279,7 @@ class Sessione(LatoMaster):
 
     def chiudi(self):
         try:
-            os.kill(self.pid, signal.SIGKILL)
+            os.killpg(self.pid, signal.SIGKILL)  # the job's group: the program, and its launcher
         except ProcessLookupError:
             pass
         try:
@@ -265,6 +287,8 @@ class Sessione(LatoMaster):
         except ChildProcessError:
             pass
         self.stati.close()
+        os.close(self._congedo)
+        os.close(self._congedo_letto)
         if self.master is not None:
             os.close(self.master)
         os.close(self.slave)
@@ -550,7 +574,8 @@ class ProvaTerminale(unittest.TestCase):
     # Where no one can continue the program the kernel drops its stops: leading a session of its
     # own, as in a window the desktop opens, or in the group of a script that leads it.
     ORFANI = [("capo della sessione", {"capo_sessione": True}),
-              ("lanciato da sh -c", {"capo_sessione": True, "lanciatore": True})]
+              ("lanciato da sh -c", {"capo_sessione": True, "lanciatore": True}),
+              ("genitore andato", {"genitore_andato": True})]
 
     def fine_orfano(self, sessione, opzioni, stato="fine 0"):
         """After the key: the launcher's own read of a line, then its status, the program's."""
@@ -561,7 +586,7 @@ class ProvaTerminale(unittest.TestCase):
             sessione.scrivi(b"\r")
             sessione.aspetta(b"\r\n", fine)
             sessione.letto = sessione.letto[:fine]  # its echo is not the program's
-        self.assertEqual(sessione.stato(), stato)
+        self.assertEqual(sessione.stato(), "fine ?" if opzioni.get("genitore_andato") else stato)
 
     @tabella
     def test_fermata_che_non_ferma(self):
@@ -580,6 +605,8 @@ class ProvaTerminale(unittest.TestCase):
             with self.subTest(nome, orfano=orfano, programma=programma["nome"]):
                 sessione = self.sessione(programma, **opzioni)
                 dopo = sessione.aspetta(programma["domanda"])
+                if opzioni.get("genitore_andato"):  # while the program waits at the question
+                    sessione.genitore_se_ne_va()
                 if dove == "pausa":
                     sessione.scrivi(programma["risposta"] + b"\r")
                     dopo = sessione.in_pausa()
@@ -604,7 +631,7 @@ class ProvaTerminale(unittest.TestCase):
                                  2 if dove == "domanda" and isinstance(come, bytes) else 0)
                 self.assertEqual(scritto.count(domanda) - riscritture(scritto, domanda), 1, scritto)
                 self.assertEqual(scritto.count(INVITO), 1, scritto)
-                if not opzioni.get("lanciatore"):
+                if opzioni == {"capo_sessione": True}:
                     # Leading its own session it knows beforehand: not one byte for the stop.
                     for testo in (SALVA_TITOLO, RIPRENDI_TITOLO):
                         self.assertEqual(scritto.count(testo), 1, (testo, scritto))
@@ -620,6 +647,8 @@ class ProvaTerminale(unittest.TestCase):
             with self.subTest(orfano=orfano, programma=programma["nome"]):
                 sessione = self.sessione(programma, **opzioni)
                 dopo = sessione.aspetta(programma["domanda"])
+                if opzioni.get("genitore_andato"):  # while the program waits at the question
+                    sessione.genitore_se_ne_va()
                 sessione.scrivi(b"12")
                 dopo = sessione.aspetta(b"12", dopo)
                 sessione.scrivi(b"\x1a")
