@@ -3,13 +3,16 @@
 under every locale.
 
 The Italian locale is made in a temporary folder (localedef, LOCPATH) when the system lacks it;
-the C library's Italian messages must be installed.
+the C library's Italian messages must be installed. A message as wide as the window is drawn by
+libvterm with --schermo, in Italian and, where its messages and locale source are there, in
+Russian, whose reason ends in a character of two bytes.
 
-    lingua.py --intero PATH --decimali PATH [unittest options]
+    lingua.py --intero PATH --decimali PATH [--schermo PATH] [unittest options]
 """
 
 import argparse
 import fcntl
+import itertools
 import os
 import pty
 import struct
@@ -22,6 +25,8 @@ import unittest
 PROGRAMMI = {}
 AMBIENTE_ITALIANO = {}
 ITALIANO = "it_IT.UTF-8"
+RUSSO = "ru_RU.UTF-8"
+SCHERMO = []  # the libvterm driver, where it was built
 
 
 def esegui(programma, ambiente, ingresso=b"", stdin=None, stdout=subprocess.PIPE):
@@ -33,13 +38,22 @@ def esegui(programma, ambiente, ingresso=b"", stdin=None, stdout=subprocess.PIPE
 
 
 def prepara_italiano(cartella):
-    """An environment whose messages are Italian: the system's locale, or one made here."""
+    """An environment whose messages are Italian: the system's locale, or one made here, with
+    the Russian one beside it where it can be made."""
     installate = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
-    if "it_IT.utf8" in installate:
+    if "it_IT.utf8" in installate and "ru_RU.utf8" in installate:
         return {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
-    subprocess.run(["localedef", "-i", "it_IT", "-f", "UTF-8", os.path.join(cartella, ITALIANO)],
-                   check=True, capture_output=True)
+    for nome in (ITALIANO, RUSSO):
+        subprocess.run(["localedef", "-i", nome.split(".")[0], "-f", "UTF-8",
+                        os.path.join(cartella, nome)], check=nome == ITALIANO, capture_output=True)
     return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LOCPATH": cartella}
+
+
+def disegno(byte, colonne):
+    """The rows' texts as libvterm draws the bytes."""
+    uscita = subprocess.run([SCHERMO[0], "24", str(colonne)], input=byte, capture_output=True,
+                            check=True).stdout.decode()
+    return [riga.split("|", 1)[1] for riga in uscita.splitlines()[:24]]
 
 
 class ProvaLingua(unittest.TestCase):
@@ -78,16 +92,21 @@ class ProvaLingua(unittest.TestCase):
                     self.assertEqual((stato, errore), (2, f"tagli-{programma}: {scrittura}\n"))
 
     def test_perche_largo_quanto_la_finestra(self):
-        # "È" is two bytes and one column: a message exactly as wide as the window is on the
-        # margin, where clearing to the end of the line would erase its last character.
-        messaggio = "tagli-intero: errore di lettura: È una directory"
+        # A character of two bytes is one column: a message exactly as wide as the window is on
+        # the margin, where clearing to the end of the line would erase its last character.
+        casi = [(ITALIANO, "tagli-intero: errore di lettura: È una directory"),
+                (RUSSO, "tagli-intero: errore di lettura: Это каталог")]
         cartella = os.open(os.path.dirname(os.path.abspath(__file__)), os.O_RDONLY)
         self.addCleanup(os.close, cartella)
-        for colonne, sul_margine in ((len(messaggio), True), (len(messaggio) + 1, False)):
-            with self.subTest(colonne=colonne):
+        for (lingua, messaggio), colonne in itertools.product(casi, (0, 1)):
+            colonne += len(messaggio)
+            with self.subTest(lingua, colonne=colonne):
+                if lingua == RUSSO and not os.path.exists(
+                        "/usr/share/locale/ru/LC_MESSAGES/libc.mo"):
+                    self.skipTest("no Russian messages of the C library")
                 master, slave = pty.openpty()
                 fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne, 0, 0))
-                ambiente = dict(self.ambiente("LANG", ITALIANO), TERM="xterm-256color")
+                ambiente = dict(self.ambiente("LANG", lingua), TERM="xterm-256color")
                 processo = subprocess.Popen([PROGRAMMI["intero"]], stdin=cartella, stdout=slave,
                                             stderr=slave, env=ambiente)
                 os.close(slave)
@@ -102,9 +121,14 @@ class ProvaLingua(unittest.TestCase):
                     scritto += parte
                 os.close(master)
                 self.assertEqual(processo.wait(timeout=30), 2)
+                if messaggio not in scritto.decode():
+                    self.skipTest(f"no {lingua} locale to run in")
+                sul_margine = colonne == len(messaggio)
                 dopo = scritto.decode()[scritto.decode().index(messaggio) + len(messaggio):]
                 self.assertEqual(dopo.startswith("\r\n"), sul_margine, scritto)
                 self.assertEqual(dopo.startswith("\x1b[K\r\n"), not sul_margine, scritto)
+                if SCHERMO:
+                    self.assertIn(messaggio, [r.rstrip() for r in disegno(scritto, colonne)])
 
     def test_lettura_uguale_in_ogni_lingua(self):
         # The point is the decimal point under every locale; a comma ends the number.
@@ -126,7 +150,10 @@ def main():
     argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     argomenti.add_argument("--intero", required=True)
     argomenti.add_argument("--decimali", required=True)
+    argomenti.add_argument("--schermo")
     opzioni, resto = argomenti.parse_known_args()
+    if opzioni.schermo:
+        SCHERMO.append(os.path.abspath(opzioni.schermo))
     PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
                      decimali=os.path.abspath(opzioni.decimali))
     with tempfile.TemporaryDirectory() as cartella:

@@ -3,7 +3,8 @@
  *     schermo RIGHE COLONNE < bytes
  *
  * One line per screen row: the background of each cell ('.' the terminal's own, 0-f an
- * indexed colour, '*' any other), a '|', then the row's text. Last, "cursore ROW COL".
+ * indexed colour, '*' any other), a '|', then the row's text in UTF-8, one character a cell.
+ * Last, "cursore ROW COL".
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,17 +43,28 @@ int main(int argc, char** argv)
         vterm_input_write(vt, blocco, letti);
 
     char colori[1001];
-    char testo[1001];
+    char testo[3 * 1000 + 1];
     for (int r = 0; r < righe; ++r) {
+        size_t lung = 0;
         for (int c = 0; c < colonne; ++c) {
             VTermScreenCell cella;
             const VTermPos pos = {r, c};
             vterm_screen_get_cell(schermo, pos, &cella);
             colori[c] = sfondo(cella.bg);
             const uint32_t ch = cella.chars[0];
-            testo[c] = ch >= 0x20 && ch < 0x7f ? (char)ch : ' ';
+            // UTF-8, as the programs write their messages; control codes as blanks.
+            if (ch >= 0xa0 && ch < 0x800) {
+                testo[lung++] = (char)(0xc0 | (ch >> 6));
+                testo[lung++] = (char)(0x80 | (ch & 0x3f));
+            } else if (ch >= 0x800 && ch < 0x10000) {
+                testo[lung++] = (char)(0xe0 | (ch >> 12));
+                testo[lung++] = (char)(0x80 | ((ch >> 6) & 0x3f));
+                testo[lung++] = (char)(0x80 | (ch & 0x3f));
+            } else {
+                testo[lung++] = ch >= 0x20 && ch < 0x7f ? (char)ch : ' ';
+            }
         }
-        colori[colonne] = testo[colonne] = '\0';
+        colori[colonne] = testo[lung] = '\0';
         printf("%s|%s\n", colori, testo);
     }
     VTermPos cursore;
