@@ -189,14 +189,15 @@ bool allineaUscita(const volatile Vestito& chiesto, const char* testo, int colon
         aggiungi({t.titolo + (t.messo.titolo ? salvaTitolo : 0)});
     if (chiesto.colori && (!t.messo.colori || rifai))
         aggiungi({t.colori, "\033[J"});
+    // Spogliando, le righe sotto tornano del terminale, dopo l'a capo finale se c'e'. A meta' riga
+    // quella del cursore resta tinta fino al margine; sul margine ESC [ J ne cancellerebbe la fine.
+    const bool sotto = spoglia && (testo != nullptr || t.colonna == 0);
     aggiungi({spoglia ? "\033[0m" : ""});
-    // Le righe sotto tornano del terminale; quella del cursore resta tinta fino al margine.
-    if (spoglia && testo == nullptr && t.colonna != 0 && !sulMargine())
+    if (spoglia && !sotto && !sulMargine())
         aggiungi({"\033[J", t.colori, "\033[K\033[0m"});
-    if (testo != nullptr)  // l'a capo prima della pulizia delle righe sotto
+    if (testo != nullptr)
         aggiungiTesto(aggiungi, chiesto.colori != 0, testo, colonne, daCapo);
-    aggiungi({spoglia && testo != nullptr ? "\033[J" : "",
-              !chiesto.titolo && t.messo.titolo ? "\033[23;0t" : ""});
+    aggiungi({sotto ? "\033[J" : "", !chiesto.titolo && t.messo.titolo ? "\033[23;0t" : ""});
     t.messo.colori = chiesto.colori;
     t.messo.titolo = chiesto.titolo;
     scriviTutto(aggiungi.byte, aggiungi.lung);

@@ -16,6 +16,7 @@ import fcntl
 import itertools
 import os
 import random
+import re
 import resource
 import select
 import signal
@@ -970,6 +971,49 @@ class ProvaTerminale(unittest.TestCase):
         for tratto in sessione.letto[dopo:].split(ripristino(DECIMALI)):
             self.assertLessEqual(tratto.count(SALVA_TITOLO), 1, tratto)
             self.assertLessEqual(tratto.count(INVITO) - tratto.count(b"\r" + INVITO), 1, tratto)
+
+    def test_fermate_a_caso_in_tutta_l_esecuzione(self):
+        # Stops and continues at random moments of a whole run, from the start to the end, the
+        # answer and the key typed as they come: every run ends restored; between two
+        # undressings the window is dressed once, with the question or the invitation once; the
+        # tables are written once.
+        caso = random.Random(34)
+        for giro, programma in enumerate((INTERO, DECIMALI) * 6):
+            with self.subTest(giro=giro, programma=programma["nome"]):
+                sessione = self.sessione(programma)
+                risposto, fine = False, None
+                limite = time.monotonic() + 30
+                while fine is None:
+                    self.assertLess(time.monotonic(), limite, "the run did not end")
+                    try:
+                        for segnale in (signal.SIGTSTP, signal.SIGCONT):
+                            os.killpg(sessione.pid, segnale)
+                            sessione.leggi(caso.uniform(0, 0.002))
+                    except ProcessLookupError:
+                        pass  # it has ended
+                    if not risposto and programma["domanda"] in sessione.letto:
+                        sessione.scrivi(programma["risposta"] + b"\r")
+                        risposto = True
+                    elif INVITO in sessione.letto and not sessione.modi()[3] & termios.ECHO:
+                        sessione.scrivi(b"x")  # one typed while it was stopped does not count
+                    while fine is None and not sessione.nessuno_stato(0):
+                        stato = sessione.stato()
+                        fine = stato if stato.startswith("fine ") else None
+                self.assertEqual(fine, "fine 0")
+                sessione.leggi_tutto()
+                sessione.letto = sessione.letto.rstrip(b"x")  # the echo of keys typed at the end
+                self.controlla_ripristino(sessione, 0)
+                scritto = sessione.letto
+                self.assertEqual(scritto.count(b"SUDDIVISIONE TAGLI EURO"),
+                                 1 if programma is INTERO else 2, scritto)
+                for tratto in re.split(re.escape(ripristino(programma)) + b"|"
+                                       + re.escape(RIPRISTINO), scritto):
+                    self.assertLessEqual(tratto.count(SALVA_TITOLO), 1, tratto)
+                    domande = tratto.count(programma["domanda"])
+                    self.assertLessEqual(domande - riscritture(tratto, programma["domanda"]), 1,
+                                         tratto)
+                    self.assertLessEqual(tratto.count(INVITO) - tratto.count(b"\r" + INVITO), 1,
+                                         tratto)
 
     def test_stty_da_fermo(self):
         # A setting changed while the program is stopped is the one the terminal keeps.
