@@ -86,6 +86,14 @@ done
 for campo in Package Version Section Maintainer Description Depends; do
   [ -n "$(dpkg-deb -f "${deb[0]}" "$campo")" ] || manca "the .deb has no $campo field"
 done
+# The description names every piece the programs split into, as the README does.
+descrizione=$(dpkg-deb -f "${deb[0]}" Description)
+pezzi=$(printf '1\n' | "$build/decimali/tagli-decimali" | sed -n 's/^ *-\{0,1\}[0-9]* da *//p')
+[ "$(wc -l <<<"$pezzi")" -eq 15 ] || manca "tagli-decimali did not show its 15 pieces: $pezzi"
+for pezzo in $pezzi; do
+  grep -qE "(^|[^0-9.])${pezzo//./\\.}([^0-9]|$)" <<<"$descrizione" \
+    || manca "the .deb's description does not name the piece $pezzo"
+done
 dipendenze=$(dpkg-deb -f "${deb[0]}" Depends)
 grep -q libc6 <<<"$dipendenze" || manca "the .deb does not depend on libc6"
 
