@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The README's pictures: the script that draws them runs, and each picture shows its program's
-window at the pause, in the program's colours, small enough for a README.
+window at the pause, in the program's colours, as large as the picture the README shows and small
+enough for a README, whatever the developer's environment holds (NO_COLOR among it).
 
     figure.py --script docs/finestre.sh --build DIR
 """
@@ -61,12 +62,14 @@ class ProvaFigure(unittest.TestCase):
     def test_figure(self):
         with tempfile.TemporaryDirectory() as cartella:
             subprocess.run([OPZIONI.script, OPZIONI.build, cartella], check=True, timeout=120,
-                           stdout=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, env=dict(os.environ, NO_COLOR="1"))
             for programma, sfondo in SFONDI.items():
                 with self.subTest(programma):
                     percorso = os.path.join(cartella, f"{programma}.png")
                     self.assertLess(os.path.getsize(percorso), 100 * 1024)
                     larghezza, altezza, righe = leggi_png(percorso)
+                    nel_readme = os.path.join(os.path.dirname(OPZIONI.script), f"{programma}.png")
+                    self.assertEqual((larghezza, altezza), leggi_png(nel_readme)[:2])
                     # Inside the window, in the middle and near the bottom: the program's colours.
                     for y in (altezza // 2, altezza - 12):
                         self.assertEqual(righe[y][larghezza - 12], sfondo, (programma, y))
