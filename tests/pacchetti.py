@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""What a fresh Debian machine is given for the checks: .ci/pacchetti names every package whose
+tools the build found, and .ci/installa installs them asking nothing.
+
+Every program, library and file that CMake looked for and found (its cache), and the files and
+Python modules some tests need, belong to a package of the list, to one that a package of the
+list depends on, or to one that every Debian system has.
+
+    pacchetti.py --sorgenti DIR --cache CMakeCache.txt [--file PATH]... [--python-pyte PATH]
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+OPZIONI = argparse.Namespace()
+# What CMake found that a test or the build needs: the project's own searches and the compilers.
+CHIAVI = re.compile(r"^(TAGLI_\w+|CMAKE_C_COMPILER|CMAKE_CXX_COMPILER|CMAKE_MAKE_PROGRAM|GTest_DIR)"
+                    r":(FILEPATH|PATH)=(/.+)$")
+
+
+def lista():
+    with open(os.path.join(OPZIONI.sorgenti, ".ci", "pacchetti"), encoding="utf-8") as f:
+        return [r.split("#")[0].strip() for r in f if r.split("#")[0].strip()]
+
+
+def installati():
+    """Each installed package: (essential or required, the names it depends on or provides)."""
+    uscita = subprocess.run(
+        ["dpkg-query", "-W", "-f=${Package}\t${Essential}\t${Priority}\t${Depends}, "
+         "${Pre-Depends}\t${Provides}\t${db:Status-Status}\n"],
+        capture_output=True, text=True, check=True).stdout
+    pacchetti, forniti = {}, {}
+    for riga in uscita.splitlines():
+        nome, essenziale, priorita, dipendenze, fornisce, stato = riga.split("\t")
+        if stato != "installed":
+            continue
+        nomi = {re.sub(r"[\s(:].*", "", d.strip()) for d in re.split(r"[,|]", dipendenze)}
+        pacchetti[nome] = (essenziale == "yes" or priorita == "required", nomi - {""})
+        for virtuale in re.split(r",", fornisce):
+            forniti.setdefault(re.sub(r"[\s(].*", "", virtuale.strip()), set()).add(nome)
+    return pacchetti, forniti
+
+
+def ammessi():
+    """The list, what it depends on (every installed alternative), and what every system has."""
+    pacchetti, forniti = installati()
+    visti, da_vedere = set(), list(lista())
+    while da_vedere:
+        nome = da_vedere.pop()
+        for reale in ({nome} if nome in pacchetti else set()) | forniti.get(nome, set()):
+            if reale not in visti:
+                visti.add(reale)
+                da_vedere.extend(pacchetti[reale][1])
+    return visti | {n for n, (di_base, _) in pacchetti.items() if di_base}
+
+
+def proprietari(percorso):
+    """The packages that own a path, by its name or its target, /usr merged or not."""
+    candidati = {percorso, os.path.realpath(percorso)}
+    candidati |= {c[4:] if c.startswith("/usr/") else "/usr" + c for c in set(candidati)}
+    for candidato in candidati:
+        esito = subprocess.run(["dpkg-query", "-S", candidato], capture_output=True, text=True)
+        if esito.returncode == 0:
+            trovati = set()
+            for riga in esito.stdout.splitlines():
+                if not riga.startswith("diversion "):
+                    trovati |= {p.strip().split(":")[0] for p in riga.rsplit(": ", 1)[0].split(",")}
+            if trovati:
+                return trovati
+    return set()
+
+
+class ProvaPacchetti(unittest.TestCase):
+    def test_ogni_strumento_trovato_viene_dalla_lista(self):
+        necessari = []
+        for cache in OPZIONI.cache:
+            with open(cache, encoding="utf-8") as f:
+                necessari += [t.group(3) for t in map(CHIAVI.match, f.read().splitlines()) if t]
+        necessari += OPZIONI.file
+        if OPZIONI.python_pyte:
+            necessari.append(subprocess.run(
+                [OPZIONI.python_pyte, "-c", "import pyte; print(pyte.__file__)"],
+                capture_output=True, text=True, check=True).stdout.strip())
+        self.assertTrue(necessari)
+        dalla_lista = ammessi()
+        for percorso in necessari:
+            with self.subTest(percorso):
+                self.assertTrue(os.path.exists(percorso))
+                da = proprietari(percorso)
+                self.assertTrue(da, f"no package owns {percorso}")
+                self.assertTrue(da & dalla_lista, f"{percorso} comes from {sorted(da)}, which "
+                                "no package of .ci/pacchetti is or depends on")
+
+    def test_l_installazione_non_chiede_nulla(self):
+        # On a machine that lacks every package, as a user that is not root, with no terminal:
+        # apt-get as it is called (stand-ins that record it), and whether it could ask.
+        with tempfile.TemporaryDirectory() as cartella:
+            registro = os.path.join(cartella, "registro")
+            finti = {
+                "dpkg-query": "exit 1",
+                "id": 'echo 1000',
+                "sudo": '[ "$1" = -n ] || { echo "sudo $*" >> "$REGISTRO"; exit 1; }\n'
+                        'shift; exec "$@"',
+                "apt-get": 'echo "$DEBIAN_FRONTEND|$([ -t 0 ] && echo terminale)|$*" >> "$REGISTRO"',
+            }
+            for nome, corpo in finti.items():
+                with open(os.path.join(cartella, nome), "w", encoding="utf-8") as f:
+                    f.write(f"#!/bin/sh\n{corpo}\n")
+                os.chmod(os.path.join(cartella, nome), 0o755)
+            ambiente = dict(os.environ, PATH=cartella + ":" + os.environ["PATH"],
+                            REGISTRO=registro)
+            ambiente.pop("DEBIAN_FRONTEND", None)
+            subprocess.run([os.path.join(OPZIONI.sorgenti, ".ci", "installa")], env=ambiente,
+                           stdin=subprocess.DEVNULL, start_new_session=True, check=True,
+                           timeout=60)
+            with open(registro, encoding="utf-8") as f:
+                chiamate = f.read().splitlines()
+        self.assertEqual(chiamate, ["noninteractive||update",
+                                    "noninteractive||install -y --no-install-recommends "
+                                    + " ".join(lista())])
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    argomenti.add_argument("--sorgenti", required=True)
+    argomenti.add_argument("--cache", action="append", default=[], required=True)
+    argomenti.add_argument("--file", action="append", default=[])
+    argomenti.add_argument("--python-pyte")
+    opzioni, resto = argomenti.parse_known_args()
+    vars(OPZIONI).update(vars(opzioni))
+    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
