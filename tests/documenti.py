@@ -1008,7 +1008,7 @@ class ProvaAffermazioni(unittest.TestCase):
 
 
 class ProvaManualiWindows(unittest.TestCase):
-    """The Windows manuals as plain text in the ZIP: what Notepad shows."""
+    """The Windows manuals and guides as plain text in the ZIP: what Notepad shows."""
 
     @classmethod
     def setUpClass(cls):
@@ -1029,6 +1029,12 @@ class ProvaManualiWindows(unittest.TestCase):
                 atteso = f"tagli-{altro}{'.it' if italiano else ''}.txt"
                 self.assertEqual(dopo[:1], [atteso])
                 self.assertIn(atteso, self.manuali)
+
+    def test_titolo_delle_guide_sottolineato_per_intero(self):
+        for nome in ("LEGGIMI.txt", "README.txt"):
+            with self.subTest(nome):
+                titolo, sotto = self.documenti[nome].testo.splitlines()[:2]
+                self.assertEqual(sotto, "=" * len(titolo))
 
     def test_nessuna_riga_finisce_in_bianco(self):
         for nome, documento in self.manuali.items():
