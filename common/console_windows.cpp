@@ -5,10 +5,22 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+
+#include <windows.h>
 
 namespace {
 
 int scritturaFallita = 0;  // l'errno della prima scrittura dello standard output non riuscita
+// La domanda aspetta ancora sulla sua riga della console: la risposta non e' venuta da li', e
+// nessuna eco l'ha chiusa.
+bool rigaAperta = false;
+
+bool console(DWORD quale)
+{
+    DWORD modo = 0;
+    return GetConsoleMode(GetStdHandle(quale), &modo) != 0;
+}
 
 // Dopo uno svuotamento lo stdio scarta il testo non scritto: il perche' va tenuto ora.
 void svuota()
@@ -31,6 +43,9 @@ void impostaTitolo(const char* comando) { esegui(comando); }
 void impostaColori(const char* comando) { esegui(comando); }
 bool pausa()
 {
+    // I tasti battuti prima dell'invito (un secondo Invio) non sono il tasto della pausa.
+    if (console(STD_INPUT_HANDLE))
+        FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
     esegui("PAUSE");
     return true;
 }
@@ -39,6 +54,7 @@ bool pausa()
 // il formato con gli argomenti.
 void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 {
+    rigaAperta = false;
     va_list argomenti;
     va_start(argomenti, formato);
     std::vprintf(formato, argomenti);
@@ -47,6 +63,8 @@ void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 
 void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
 {
+    if (std::exchange(rigaAperta, false))
+        std::fputc('\n', stderr);
     va_list argomenti;
     va_start(argomenti, formato);
     std::vfprintf(stderr, formato, argomenti);
@@ -59,8 +77,20 @@ void scriviDomanda(const char* domanda)
     svuota();
 }
 
-// La console fa da se' l'eco della riga: dopo la risposta si e' gia' a capo.
-void rispostaLetta(int /*fine*/) {}
+// La console fa da se' l'eco della riga: dopo la risposta si e' gia' a capo. Il resto della riga,
+// di qualunque lunghezza, e' della risposta: non della pausa, ne' dell'interprete dopo la fine.
+// Da un file o da una pipe non si legge di piu'.
+void rispostaLetta(int fine)
+{
+    const int errnoLettura = errno;
+    if (console(STD_INPUT_HANDLE)) {
+        while (fine != '\n' && fine != EOF)
+            fine = std::getchar();
+    } else {
+        rigaAperta = console(STD_OUTPUT_HANDLE);
+    }
+    errno = errnoLettura;
+}
 
 // La finestra e' della console: l'interprete non lascia nulla da rimettere a posto.
 int ripristinaConsole() { return scritturaFallita; }

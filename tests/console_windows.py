@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""The Windows programs in a real console of Wine, with Wine's command interpreter.
+
+Wine gives a program started from a Unix terminal a Windows console of its own on that
+terminal: the programs see a console (their standard handles are console handles), the
+interpreter's PAUSE reads the console's keys, and what the console shows comes out on the
+terminal. Each case runs on a new pseudo-terminal, types as a person types, and looks at the
+text the console shows.
+
+    console_windows.py --lanciatore WINE --intero EXE [unittest options]
+"""
+
+import argparse
+import os
+import pty
+import re
+import select
+import subprocess
+import sys
+import time
+import unittest
+
+ATTESA = 60.0  # seconds: Wine may take long to start
+OPZIONI = argparse.Namespace()
+DOMANDA = b"Dammi lo stipendio   : "
+RIFIUTO = b"tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647"
+# Wine's own PAUSE, in the language of this Wine.
+INVITO = re.compile(rb"Press any key to continue|Premere un tasto per continuare")
+SEQUENZE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07")
+
+
+class Console:
+    """An interpreter of Wine on a new pseudo-terminal: Wine makes it a console."""
+
+    def __init__(self, argomenti):
+        self.master, slave = pty.openpty()
+        cartella = os.path.dirname(os.path.abspath(OPZIONI.intero))
+        self.processo = subprocess.Popen([OPZIONI.lanciatore, "cmd"] + argomenti, stdin=slave,
+                                         stdout=slave, stderr=slave, cwd=cartella,
+                                         start_new_session=True)
+        os.close(slave)
+        self.letto = b""
+
+    def testo(self):
+        """What the console has shown, without the terminal's sequences."""
+        return SEQUENZE.sub(b"", self.letto)
+
+    def leggi(self, attesa):
+        limite = time.monotonic() + attesa
+        while time.monotonic() < limite:
+            if select.select([self.master], [], [], max(0.0, limite - time.monotonic()))[0]:
+                try:
+                    parte = os.read(self.master, 65536)
+                except OSError:
+                    return
+                if not parte:
+                    return
+                self.letto += parte
+
+    def aspetta(self, trovato):
+        """Reads until trovato(text) holds; fails after ATTESA seconds."""
+        limite = time.monotonic() + ATTESA
+        while not trovato(self.testo()):
+            if time.monotonic() > limite:
+                raise AssertionError(f"not shown in time; the console shows: {self.testo()[-400:]!r}")
+            self.leggi(0.1)
+
+    def scrivi(self, byte):
+        # In pieces, as keys come: the console reads its input as it arrives.
+        for inizio in range(0, len(byte), 512):
+            os.write(self.master, byte[inizio:inizio + 512])
+            time.sleep(0.01)
+
+    def chiudi(self):
+        if self.processo.poll() is None:
+            self.processo.kill()
+        self.processo.wait()
+        os.close(self.master)
+
+
+class ProvaConsole(unittest.TestCase):
+    def console(self, *argomenti):
+        console = Console(list(argomenti))
+        self.addCleanup(console.chiudi)
+        return console
+
+    def alla_pausa_fino_al_tasto(self, console):
+        """The invitation shows, and the window stays at the pause until a key is pressed."""
+        console.aspetta(lambda t: INVITO.search(t))
+        console.leggi(1.0)
+        self.assertIsNone(console.processo.poll(), "the pause ended before any key")
+        console.scrivi(b"x")
+        return console.processo.wait(timeout=ATTESA)
+
+    def test_risposta_lunga_poi_pausa(self):
+        # The whole line is the answer, however long: PAUSE waits for a key pressed after it.
+        for nome, riga, stato in (("4200 cifre", b"1" * 4200, 1),
+                                  ("abc e 4300 spazi", b"abc" + b" " * 4300, 1)):
+            with self.subTest(nome):
+                console = self.console("/c", "tagli-intero.exe")
+                console.aspetta(lambda t: DOMANDA in t)
+                console.scrivi(riga + b"\r")
+                self.assertEqual(self.alla_pausa_fino_al_tasto(console), stato)
+
+    def test_secondo_invio_subito_dopo_la_risposta(self):
+        # An Enter typed after the answer's is not the pause's key: the tables stay readable.
+        console = self.console("/c", "tagli-intero.exe")
+        console.aspetta(lambda t: DOMANDA in t)
+        console.scrivi(b"388\r\r")
+        self.assertEqual(self.alla_pausa_fino_al_tasto(console), 0)
+
+    def test_riga_lunga_dal_prompt_non_va_all_interprete(self):
+        # From an open command prompt: the end of a long answer is not run by the interpreter.
+        console = self.console()
+        console.aspetta(lambda t: re.search(rb">\s*$", t))
+        console.scrivi(b"tagli-intero.exe\r")
+        console.aspetta(lambda t: DOMANDA in t)
+        console.scrivi(b"abc" + b" " * 4300 + b"echo ESEGUITO DA CMD\r")
+        console.aspetta(lambda t: INVITO.search(t))
+        console.leggi(0.5)
+        console.scrivi(b"x")
+        console.leggi(1.0)
+        console.scrivi(b"\rexit\r")  # the Enter first, should the key have gone to the prompt
+        console.processo.wait(timeout=ATTESA)
+        console.leggi(0.2)
+        # The command's echo, in the answer, is on the screen; its output must not be.
+        eseguito = [r for r in re.split(rb"[\r\n]+", console.testo())
+                    if r.strip().endswith(b"ESEGUITO DA CMD")
+                    and not r.strip().endswith(b"echo ESEGUITO DA CMD")]
+        self.assertEqual(eseguito, [], console.testo()[-600:])
+
+    def test_rifiuto_con_l_ingresso_da_una_pipe(self):
+        # No echo has ended the question's row: the refusal starts a row of its own.
+        console = self.console("/c", "echo abc| tagli-intero.exe")
+        self.assertEqual(console.processo.wait(timeout=ATTESA), 1)
+        console.leggi(0.2)
+        self.assertRegex(console.testo(), re.escape(DOMANDA) + rb"\s*\r\n" + re.escape(RIFIUTO))
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    argomenti.add_argument("--lanciatore", required=True)
+    argomenti.add_argument("--intero", required=True)
+    opzioni, resto = argomenti.parse_known_args()
+    vars(OPZIONI).update(vars(opzioni))
+    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
