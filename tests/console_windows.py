@@ -32,9 +32,9 @@ SEQUENZE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07")
 class Console:
     """An interpreter of Wine on a new pseudo-terminal: Wine makes it a console."""
 
-    def __init__(self, argomenti):
+    def __init__(self, argomenti, cartella=None):
         self.master, slave = pty.openpty()
-        cartella = os.path.dirname(os.path.abspath(OPZIONI.intero))
+        cartella = cartella or os.path.dirname(os.path.abspath(OPZIONI.intero))
         self.processo = subprocess.Popen([OPZIONI.lanciatore, "cmd"] + argomenti, stdin=slave,
                                          stdout=slave, stderr=slave, cwd=cartella,
                                          start_new_session=True)

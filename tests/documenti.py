@@ -29,6 +29,7 @@ them run, with the programs under the launcher (Wine).
 
 import argparse
 import concurrent.futures
+import functools
 import glob
 import json
 import os
@@ -43,6 +44,7 @@ import termios
 import time
 import unittest
 
+import console_windows
 import terminale
 
 OPZIONI = argparse.Namespace()  # filled from the command line
@@ -816,6 +818,57 @@ def prova_invito_windows(prova, frase, documento):
         prova.assertTrue(dopo_le_tabelle.startswith(detto), dopo_le_tabelle)
 
 
+def colori_correnti(byte):
+    """The text's and the background's SGR colour after the bytes, None for the default."""
+    testo = sfondo = None
+    for parametri in re.findall(rb"\x1b\[([0-9;]*)m", byte):
+        for codice in map(int, [p or b"0" for p in parametri.split(b";")]):
+            if codice == 0:
+                testo = sfondo = None
+            elif 30 <= codice <= 37 or 90 <= codice <= 97:
+                testo = codice
+            elif 40 <= codice <= 47 or 100 <= codice <= 107:
+                sfondo = codice
+    return testo, sfondo
+
+
+@functools.lru_cache(maxsize=None)
+def dal_prompt_windows(programma):
+    """Under Wine's cmd.exe in a real console, the program run from the prompt: the last title,
+    and the colours, when the prompt is back; the colours after COLOR alone."""
+    eseguibile = getattr(OPZIONI, programma)
+    console_windows.OPZIONI.lanciatore = OPZIONI.lanciatore
+    console = console_windows.Console([], cartella=os.path.dirname(eseguibile))
+    al_prompt = re.compile(rb">\s*$")
+    try:
+        console.aspetta(al_prompt.search)
+        console.scrivi(os.path.basename(eseguibile).encode() + b"\r")
+        console.aspetta(lambda t: SESSIONI[programma]["domanda"] in t)
+        console.scrivi(SESSIONI[programma]["risposta"] + b"\r")
+        console.aspetta(console_windows.INVITO.search)
+        console.leggi(0.3)
+        console.scrivi(b"x")
+        console.aspetta(lambda t: al_prompt.search(console_windows.INVITO.split(t)[-1]))
+        titoli = re.findall(rb"\x1b\][02];([^\x07]*)\x07", console.letto)
+        dopo = colori_correnti(console.letto)
+        prima_di_color = len(console.testo())
+        console.scrivi(b"COLOR\r")
+        console.aspetta(lambda t: al_prompt.search(t[prima_di_color:]))
+        return titoli[-1] if titoli else None, dopo, colori_correnti(console.letto)
+    finally:
+        console.scrivi(b"exit\r")
+        console.chiudi()
+
+
+def prova_dal_prompt_windows(prova, frase, documento):
+    programma = programma_di(documento)
+    titolo, dopo, dopo_color = dal_prompt_windows(programma)
+    prova.assertEqual(titolo, SESSIONI[programma]["titolo"], "the title is not the program's")
+    voluti = {int(c) for c in re.findall(rb"\d+", SESSIONI[programma]["colori"])}
+    prova.assertEqual(set(dopo), voluti, "the prompt is not in the program's colours")
+    prova.assertEqual(dopo_color, (None, None), "COLOR alone did not reset the colours")
+
+
 README = ("README.md",)
 HACKING = ("HACKING.md",)
 EN = ("tagli-intero.1 (en)", "tagli-decimali.1 (en)")
@@ -983,6 +1036,18 @@ AFFERMAZIONI = [
      "tagli-decimali.txt in inglese.", prova_lingue_dei_manuali),
     (("LEGGIMI.txt",), "Windows (\"Premere un tasto per continuare . . .\" su Windows in "
      "italiano).", prova_invito_windows),
+    (("README.txt",), "From the command prompt, the window keeps the program's title and colours "
+     "after it ends, as the command interpreter keeps them: COLOR alone brings the usual colours "
+     "back.", prova_dal_prompt_windows),
+    (("LEGGIMI.txt",), "Dal prompt dei comandi, la finestra tiene il titolo e i colori del "
+     "programma anche dopo la fine, come li tiene l'interprete dei comandi: COLOR da solo rimette "
+     "i colori consueti.", prova_dal_prompt_windows),
+    (WIN_EN, "From a command prompt, the window keeps the program's title and colours after it "
+     "ends, as the interpreter keeps them: COLOR alone brings the usual colours back.",
+     prova_dal_prompt_windows),
+    (WIN_IT, "Dal prompt dei comandi, la finestra tiene il titolo e i colori del programma anche "
+     "dopo la fine, come li tiene l'interprete: COLOR da solo rimette i colori consueti.",
+     prova_dal_prompt_windows),
     (("README.txt",), "in Windows' own words (\"Press any key to continue . . .\" on an English "
      "Windows).", prova_invito_windows),
 ]
