@@ -81,6 +81,10 @@ class Shell(LatoMaster):
                 for fd in (0, 1, 2):
                     os.dup2(self.slave, fd)
                 os.close(self.slave)
+                # A shell passes on the signals it was started with ignored (a script's
+                # "ctest &"): the window's are a terminal's own.
+                for segnale in (signal.SIGINT, signal.SIGQUIT):
+                    signal.signal(segnale, signal.SIG_DFL)
                 os.execve(argv[0], argv, ambiente)
             finally:
                 os._exit(127)

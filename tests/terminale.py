@@ -158,8 +158,10 @@ class Sessione(LatoMaster):
                 else:
                     os.setpgid(0, 0)
                     os.tcsetpgrp(self.slave, os.getpid())
-                # As a shell starts a job: Python's own ignored signals back to their default.
-                for segnale in (signal.SIGTTOU, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ):
+                # As a job-control shell starts a job: Python's own ignored signals back to their
+                # default, and those the tests were started with ignored (a script's "ctest &").
+                for segnale in (signal.SIGTTOU, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ,
+                                signal.SIGINT, signal.SIGQUIT):
                     signal.signal(segnale, signal.SIG_DFL)
                 for segnale in ignorati:  # as nohup does
                     signal.signal(segnale, signal.SIG_IGN)
@@ -679,8 +681,9 @@ class ProvaTerminale(unittest.TestCase):
                     scritti = []
                     for dove in (opzioni, {k: v for k, v in opzioni.items() if v != "/dev/tty"}):
                         sessione = self.sessione(INTERO, **dove)
-                        sessione.scrivi(battuto)
-                        if battuto:
+                        if battuto:  # typed once asked: an echo before the dressing would differ
+                            sessione.aspetta(INTERO["domanda"])
+                            sessione.scrivi(battuto)
                             sessione.in_pausa()
                             sessione.scrivi(b"x")
                         self.assertEqual(sessione.stato(), "fine 0" if battuto else "fine 1")
