@@ -3,10 +3,12 @@
 # screen, the window takes the program's title, takes the answer typed with xdotool, stays open
 # at the pause, and closes after one key; Ctrl-Z there stops nothing, and what was typed before it,
 # which the terminal throws away, is gone from the window too. xterm logs what it receives, for
-# the tables, and prints its screen (40 rows, for all of them) on Ctrl-F12. Then, in a window as narrow as the question, the
-# answer starts the next row.
+# the tables, and prints its screen (40 rows, for all of them) on Ctrl-F12. Then, in a window as
+# narrow as the question, the answer starts the next row.
 #   scrivania.sh BUILD_DIR
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails where no check expects it still says so, with where.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" failed"' ERR
 build=$1
 # shellcheck source=xvfb.sh
 . "$(dirname "$0")/xvfb.sh"
@@ -32,9 +34,11 @@ prova() {
   local nome="^${titolo//[()]/\\&}\$"
   dex --term xterm "$lavoro/prefisso/share/applications/$programma.desktop" >/dev/null 2>&1 &
   local lancio=$!
-  aspetta xdotool search --name "$nome" || { manca "$programma: no window titled '$titolo'"; return; }
+  # Focused once mapped: before, xdotool finds the window but cannot focus it.
+  aspetta xdotool search --onlyvisible --name "$nome" \
+    || { manca "$programma: no window titled '$titolo'"; return; }
   local finestra
-  finestra=$(xdotool search --name "$nome" | head -n 1)
+  finestra=$(xdotool search --onlyvisible --name "$nome" | head -n 1)
   xdotool windowfocus --sync "$finestra"
   aspetta grep -q ": " "$TAGLI_REGISTRO" || { manca "$programma: no question shown"; return; }
   # Ctrl-Z, as a Windows user types it: the program leads the window's session, and no shell
@@ -74,8 +78,9 @@ margine() {
     -xrm 'XTerm*printAttributes: 0' -e sh -c "$programma; printf '\\033[i'; sleep 1" 2>/dev/null &
   local finestra_xterm=$!
   local finestra
-  aspetta xdotool search --pid "$finestra_xterm" || { manca "$programma: no narrow window"; return; }
-  finestra=$(xdotool search --pid "$finestra_xterm" | head -n 1)
+  aspetta xdotool search --onlyvisible --pid "$finestra_xterm" \
+    || { manca "$programma: no narrow window"; return; }
+  finestra=$(xdotool search --onlyvisible --pid "$finestra_xterm" | head -n 1)
   xdotool windowfocus --sync "$finestra"
   sleep 0.5
   xdotool type --delay 20 "$risposta"
