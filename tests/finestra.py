@@ -448,8 +448,10 @@ LAVORI = [
      [(b"{r}\r", PAUSA_SENZA_TITOLO), (b"x", FINE)]),
     ("NO_COLOR=yes", [], "NO_COLOR=yes {p}", [(None, SENZA_COLORI), (b"{r}\r", VA), (b"x", FINE)]),
     # A launcher script as a job of the shell: its group is not orphaned, so the stop is real.
+    # The shell knows only sh, which stops at once: it may take the terminal back before the
+    # program has put it back, so what shows while it is stopped is not looked at.
     ("sh -c, ctrl-z alla domanda, fg", [], "sh -c '{p}; echo fatto'",
-     [(None, DOMANDA), (CTRL_Z, FERMO), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA), (b"x", FINE)]),
+     [(None, DOMANDA), (CTRL_Z, FERMATO), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA), (b"x", FINE)]),
     # Typed while sleep runs, before the question exists: the refusal still starts its own row.
     ("battuto prima della domanda", [], "sleep 0.5; {p}", [(b"abc\r", RIFIUTO_SOTTO), (b"x", FINE)]),
     # Stopped from outside, where it could put nothing back: fg dresses it again, with the

@@ -1005,7 +1005,15 @@ class ProvaTerminale(unittest.TestCase):
                 self.assertEqual(fine, "fine 0")
                 sessione.leggi_tutto()
                 sessione.letto = sessione.letto.rstrip(b"x")  # the echo of keys typed at the end
-                self.controlla_ripristino(sessione, 0)
+                # A stop after the last line and its continue put the title back, and the end
+                # takes it off again: the terminal is restored all the same.
+                finale = re.sub(re.escape(SALVA_TITOLO + ESC + b"]2;" + programma["titolo"]
+                                          + b"\x07" + RIPRENDI_TITOLO) + b"$", b"",
+                                sessione.letto)
+                self.assertTrue(ripristinato(finale), finale[-300:])
+                self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+                self.assertEqual(sessione.letto.count(SALVA_TITOLO),
+                                 sessione.letto.count(RIPRENDI_TITOLO))
                 scritto = sessione.letto
                 self.assertEqual(scritto.count(b"SUDDIVISIONE TAGLI EURO"),
                                  1 if programma is INTERO else 2, scritto)
