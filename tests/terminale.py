@@ -978,8 +978,8 @@ class ProvaTerminale(unittest.TestCase):
     def test_fermate_a_caso_in_tutta_l_esecuzione(self):
         # Stops and continues at random moments of a whole run, from the start to the end, the
         # answer and the key typed as they come: every run ends restored; between two
-        # undressings the window is dressed once, with the question or the invitation once; the
-        # tables are written once.
+        # undressings (each pops the title) the window is dressed once, with the question or the
+        # invitation once; the tables are written once.
         caso = random.Random(34)
         for giro, programma in enumerate((INTERO, DECIMALI) * 6):
             with self.subTest(giro=giro, programma=programma["nome"]):
@@ -1017,8 +1017,16 @@ class ProvaTerminale(unittest.TestCase):
                 scritto = sessione.letto
                 self.assertEqual(scritto.count(b"SUDDIVISIONE TAGLI EURO"),
                                  1 if programma is INTERO else 2, scritto)
-                for tratto in re.split(re.escape(ripristino(programma)) + b"|"
-                                       + re.escape(RIPRISTINO), scritto):
+                # Each undressing puts the colours back with the rows below cleaned, before it
+                # pops the title; or, once the colours are gone, only takes the title off again.
+                spogliature = (RIPRISTINO[:-len(RIPRENDI_TITOLO)],
+                               ripristino(programma)[:-len(RIPRENDI_TITOLO)],
+                               COLORI_PREDEFINITI + b"\r\n" + PULISCI_SOTTO,
+                               ESC + b"]2;" + programma["titolo"] + b"\x07")
+                tratti = scritto.split(RIPRENDI_TITOLO)  # each undressing pops the title
+                for tratto in tratti[:-1]:
+                    self.assertTrue(tratto.endswith(spogliature), tratto[-200:])
+                for tratto in tratti:
                     self.assertLessEqual(tratto.count(SALVA_TITOLO), 1, tratto)
                     domande = tratto.count(programma["domanda"])
                     self.assertLessEqual(domande - riscritture(tratto, programma["domanda"]), 1,
