@@ -413,6 +413,7 @@ FILE_SENZA_A_CAPO = "file senza a capo"  # the file holds the question, the invi
 CTRL_Z, CTRL_D = b"\x1a", b"\x04"
 STOP = "SIGSTOP"  # not a key: the signal sent to the job in front, as a system monitor sends it
 FERMATO = "fermato"  # the shell reports the job stopped (it could put nothing back)
+FERMATI_TUTTI = "fermati tutti"  # the shell reports the job stopped, and the program is stopped
 
 # One row per situation: a name, shell commands run before (their modes are the baseline), the
 # command line ({p} the program), then (keys, expected) steps. {r} is the program's answer.
@@ -451,7 +452,8 @@ LAVORI = [
     # The shell knows only sh, which stops at once: it may take the terminal back before the
     # program has put it back, so what shows while it is stopped is not looked at.
     ("sh -c, ctrl-z alla domanda, fg", [], "sh -c '{p}; echo fatto'",
-     [(None, DOMANDA), (CTRL_Z, FERMATO), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA), (b"x", FINE)]),
+     [(None, DOMANDA), (CTRL_Z, FERMATI_TUTTI), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA),
+      (b"x", FINE)]),
     # Typed while sleep runs, before the question exists: the refusal still starts its own row.
     ("battuto prima della domanda", [], "sleep 0.5; {p}", [(b"abc\r", RIFIUTO_SOTTO), (b"x", FINE)]),
     # Stopped from outside, where it could put nothing back: fg dresses it again, with the
@@ -581,6 +583,29 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
 
     def atteso_fermato(self, programma, dopo):
         self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
+
+    def atteso_fermati_tutti(self, programma, dopo):
+        self.atteso_fermato(programma, dopo)
+        # The program itself, not only the script the shell knows, stops: every process of it
+        # in the shell's session is in the stopped state.
+        eseguibile = os.path.realpath(PROGRAMMI[programma["nome"]])
+        limite = time.monotonic() + ATTESA
+        while True:
+            stati = []
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    if os.path.realpath(f"/proc/{pid}/exe") != eseguibile:
+                        continue
+                    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+                        campi = f.read().rsplit(")", 1)[1].split()
+                except OSError:
+                    continue
+                if int(campi[3]) == self.shell.pid:  # its session: the shell's window
+                    stati.append(campi[0])
+            if stati and all(stato == "T" for stato in stati):
+                return
+            self.assertLess(time.monotonic(), limite, f"the program is not stopped: {stati}")
+            time.sleep(0.01)
 
     def atteso_fermo(self, programma, dopo):
         self.fermata(dopo)
