@@ -264,7 +264,8 @@ void maschera(int come, int segnale)
 void effettoPredefinito(int segnale, siginfo_t* /*info*/ = nullptr, void* /*contesto*/ = nullptr)
 {
     allinea(nulla);
-    signal(segnale, SIG_DFL);
+    struct sigaction predefinita {};  // SIG_DFL
+    sigaction(segnale, &predefinita, nullptr);
     maschera(SIG_UNBLOCK, segnale);
     raise(segnale);
 }
@@ -309,7 +310,9 @@ bool ripreso()
     sigset_t inAttesa;
     if (sigpending(&inAttesa) != 0 || sigismember(&inAttesa, SIGCONT) != 1)
         return false;
-    signal(SIGCONT, SIG_IGN);  // un segnale in attesa ignorato se ne va
+    struct sigaction ignora {};
+    ignora.sa_handler = SIG_IGN;
+    sigaction(SIGCONT, &ignora, nullptr);  // un segnale in attesa ignorato se ne va
     installa(SIGCONT, gestoreRipresa);
     return true;
 }
