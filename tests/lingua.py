@@ -24,6 +24,7 @@ import unittest
 
 PROGRAMMI = {}
 AMBIENTE_ITALIANO = {}
+LINGUE = set()  # the locales there are to run in
 ITALIANO = "it_IT.UTF-8"
 RUSSO = "ru_RU.UTF-8"
 SCHERMO = []  # the libvterm driver, where it was built
@@ -39,14 +40,17 @@ def esegui(programma, ambiente, ingresso=b"", stdin=None, stdout=subprocess.PIPE
 
 def prepara_italiano(cartella):
     """An environment whose messages are Italian: the system's locale, or one made here, with
-    the Russian one beside it where it can be made."""
+    the Russian one beside it where it can be made (LINGUE says which there are)."""
     installate = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
-    if "it_IT.utf8" in installate and "ru_RU.utf8" in installate:
-        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+    di_sistema = "it_IT.utf8" in installate and "ru_RU.utf8" in installate
     for nome in (ITALIANO, RUSSO):
-        subprocess.run(["localedef", "-i", nome.split(".")[0], "-f", "UTF-8",
-                        os.path.join(cartella, nome)], check=nome == ITALIANO, capture_output=True)
-    return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LOCPATH": cartella}
+        fatta = di_sistema or subprocess.run(
+            ["localedef", "-i", nome.split(".")[0], "-f", "UTF-8", os.path.join(cartella, nome)],
+            check=nome == ITALIANO, capture_output=True).returncode == 0
+        if fatta and os.path.exists(f"/usr/share/locale/{nome[:2]}/LC_MESSAGES/libc.mo"):
+            LINGUE.add(nome)
+    ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+    return ambiente if di_sistema else dict(ambiente, LOCPATH=cartella)
 
 
 def disegno(byte, colonne):
@@ -101,9 +105,8 @@ class ProvaLingua(unittest.TestCase):
         for (lingua, messaggio), colonne in itertools.product(casi, (0, 1)):
             colonne += len(messaggio)
             with self.subTest(lingua, colonne=colonne):
-                if lingua == RUSSO and not os.path.exists(
-                        "/usr/share/locale/ru/LC_MESSAGES/libc.mo"):
-                    self.skipTest("no Russian messages of the C library")
+                if lingua not in LINGUE:
+                    self.skipTest(f"no {lingua} locale or C library messages to run in")
                 master, slave = pty.openpty()
                 fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne, 0, 0))
                 ambiente = dict(self.ambiente("LANG", lingua), TERM="xterm-256color")
@@ -121,8 +124,6 @@ class ProvaLingua(unittest.TestCase):
                     scritto += parte
                 os.close(master)
                 self.assertEqual(processo.wait(timeout=30), 2)
-                if messaggio not in scritto.decode():
-                    self.skipTest(f"no {lingua} locale to run in")
                 sul_margine = colonne == len(messaggio)
                 dopo = scritto.decode()[scritto.decode().index(messaggio) + len(messaggio):]
                 self.assertEqual(dopo.startswith("\r\n"), sul_margine, scritto)

@@ -189,7 +189,8 @@ class Sessione(LatoMaster):
                 if genitore_andato and os.fork() != 0:
                     os.read(self._congedo_letto, 1)
                     os._exit(0)
-                os.write(nipote_scritto, f"{os.getpid()}\n".encode())
+                if genitore_andato:  # the program's pid, for the shell to follow
+                    os.write(nipote_scritto, f"{os.getpid()}\n".encode())
                 os.execve(argv[0], argv, ambiente)
             if not capo_sessione:
                 try:
@@ -526,17 +527,16 @@ class ProvaTerminale(unittest.TestCase):
         # the question's row itself. The refusal and the note start at column 0, counted from
         # there (48 columns: the refusal ends on the margin, and no ESC [ K erases its end), and
         # the tables keep their blank row.
-        rifiuto = b"tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647"
         casi = [
             # name, program, typed, what follows the question
             ("rifiuto", INTERO, b"abc\r", b"\r\ntagli-intero: serve un numero intero di euro,"),
             ("nota", DECIMALI, b"12,50\r", b"\r\ntagli-decimali: letto 12.00: "),
             ("388", INTERO, b"388\r", b"\r\n" + PULISCI_RIGA + b"\r\nSUDDIVISIONE"),
             # After the question the refusal would end on the margin: it is counted from column 0.
-            ("rifiuto in 48 colonne", INTERO, b"abc\r", b"\r\n" + rifiuto + PULISCI_RIGA
+            ("rifiuto in 48 colonne", INTERO, b"abc\r", b"\r\n" + RIFIUTO_INTERO + PULISCI_RIGA
              + b"\r\n" + INVITO),
         ]
-        self.assertEqual((len(INTERO["domanda"]) + len(rifiuto)) % 48, 0)
+        self.assertEqual((len(INTERO["domanda"]) + len(RIFIUTO_INTERO)) % 48, 0)
         for nome, programma, battuto, atteso in della_parte(casi):
             with self.subTest(nome):
                 colonne = 48 if "48" in nome else None
@@ -759,8 +759,7 @@ class ProvaTerminale(unittest.TestCase):
             sessione.tasto_atteso()
             sessione.scrivi(b"x")
             self.assertEqual(sessione.stato(), "fine 1")
-            self.assertEqual(sessione.leggi_tutto(), b"abc\r\ntagli-intero: serve un numero intero "
-                             b"di euro, da -2147483648 a 2147483647\r\n")
+            self.assertEqual(sessione.leggi_tutto(), b"abc\r\n" + RIFIUTO_INTERO + b"\r\n")
 
     def test_riaggancio_alla_pausa_con_l_errore_in_un_file(self):
         # The terminal hangs up: what could not be written is told once, and nothing else.
@@ -1118,8 +1117,7 @@ class ProvaTerminale(unittest.TestCase):
         self.assertEqual(
             sessione.leggi_tutto(),
             vestizione(INTERO) + INTERO["domanda"] + PULISCI_RIGA + PULISCI_RIGA + b"\r\n"
-            + b"tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647"
-            + PULISCI_RIGA + b"\r\n" + INVITO + FINE)
+            + RIFIUTO_INTERO + PULISCI_RIGA + b"\r\n" + INVITO + FINE)
 
     def test_errore_altrove(self):
         # Standard error not standard output's terminal: the message alone, as it is, there.
