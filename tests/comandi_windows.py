@@ -13,24 +13,23 @@ is set inside the interpreter that starts the program.
     comandi_windows.py --lanciatore WINE --interprete EXE --intero EXE --decimali EXE
 """
 
-import argparse
 import os
 import select
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
+import testi
+from prove import OPZIONI, principale
+
 ATTESA = 60.0  # seconds: Wine may take long to start
-OPZIONI = argparse.Namespace()
 
 PROGRAMMI = [
-    ("intero", b"388\n", b"Dammi lo stipendio   : ",
-     ["TITLE SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)", "COLOR f1", "PAUSE"]),
-    ("decimali", b"12.34\n", b"Inserisci la cifra da suddividere : ",
-     ["TITLE SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)", "COLOR 1f", "PAUSE"]),
+    (programma["nome"], programma["risposta"] + b"\n", programma["domanda"],
+     ["TITLE " + programma["titolo"].decode(), colore, "PAUSE"])
+    for programma, colore in ((testi.INTERO, "COLOR f1"), (testi.DECIMALI, "COLOR 1f"))
 ]
 
 
@@ -111,13 +110,5 @@ class ProvaComandi(unittest.TestCase):
                 self.comandi()
 
 
-def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for nome in ("lanciatore", "interprete", "intero", "decimali"):
-        argomenti.add_argument(f"--{nome}", required=True)
-    _, resto = argomenti.parse_known_args(namespace=OPZIONI)
-    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    principale("lanciatore", "interprete", "intero", "decimali")

@@ -10,20 +10,20 @@ text the console shows.
     console_windows.py --lanciatore WINE --intero EXE [unittest options]
 """
 
-import argparse
 import os
 import pty
 import re
 import select
 import subprocess
-import sys
 import time
 import unittest
 
+import testi
+from prove import OPZIONI, principale
+
 ATTESA = 60.0  # seconds: Wine may take long to start
-OPZIONI = argparse.Namespace()
-DOMANDA = b"Dammi lo stipendio   : "
-RIFIUTO = b"tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647"
+DOMANDA = testi.INTERO["domanda"]
+RIFIUTO = testi.RIFIUTO_INTERO
 # Wine's own PAUSE, in the language of this Wine.
 INVITO = re.compile(rb"Press any key to continue|Premere un tasto per continuare")
 SEQUENZE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07")
@@ -137,14 +137,5 @@ class ProvaConsole(unittest.TestCase):
         self.assertRegex(console.testo(), re.escape(DOMANDA) + rb"\s*\r\n" + re.escape(RIFIUTO))
 
 
-def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    argomenti.add_argument("--lanciatore", required=True)
-    argomenti.add_argument("--intero", required=True)
-    opzioni, resto = argomenti.parse_known_args()
-    vars(OPZIONI).update(vars(opzioni))
-    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    principale("lanciatore", "intero")

@@ -23,11 +23,11 @@ LEGGIMI.txt, README.txt) in a Windows build folder, and only the table's rows fo
 them run, with the programs under the launcher (Wine).
 
     documenti.py --build DIR --readme PATH --licenza PATH --versione V
-                 --intero PATH --decimali PATH [unittest options]
+                 --pacchetto DIR --installato DIR --intero PATH --decimali PATH
+                 [--riga CHECK] [unittest options]
     documenti.py --windows --lanciatore CMD --build DIR --intero EXE --decimali EXE
 """
 
-import argparse
 import concurrent.futures
 import functools
 import glob
@@ -38,16 +38,16 @@ import shlex
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import termios
-import time
 import unittest
 
 import console_windows
-import terminale
+import pseudoterminale
+import testi
+from prove import OPZIONI, principale, tabella
+from prove import righe as righe_scelte
 
-OPZIONI = argparse.Namespace()  # filled from the command line
 PROGRAMMI = ("intero", "decimali")
 # What each exit status means, as the documents word it in each language.
 SIGNIFICATI = {
@@ -135,7 +135,7 @@ def righe(testo):
 
 def sul_terminale(programma, battuto):
     """What a terminal shows of a run, the answer typed and one key at the pause."""
-    aperta = terminale.Sessione(SESSIONI[programma], {"TERM": "dumb"})
+    aperta = pseudoterminale.Sessione(SESSIONI[programma], {"TERM": "dumb"})
     try:
         aperta.aspetta(SESSIONI[programma]["domanda"])
         aperta.scrivi(battuto.encode() + b"\r")
@@ -312,13 +312,10 @@ class ProvaDocumenti(unittest.TestCase):
                     self.assertEqual(testata and testata.group(1), OPZIONI.versione)
 
     def test_nomi_dei_pacchetti(self):
-        with tempfile.TemporaryDirectory() as cartella:
-            subprocess.run(["cpack", "-G", "DEB", "-B", cartella], cwd=OPZIONI.build, check=True,
-                           stdout=subprocess.DEVNULL)
-            fatti = sorted(os.path.basename(f) for f in glob.glob(os.path.join(cartella, "*.deb")))
-            versione = subprocess.run(["dpkg-deb", "-f", os.path.join(cartella, fatti[0]),
-                                       "Version"], capture_output=True, text=True,
-                                      check=True).stdout.strip()
+        cartella = OPZIONI.pacchetto
+        fatti = sorted(os.path.basename(f) for f in glob.glob(os.path.join(cartella, "*.deb")))
+        versione = subprocess.run(["dpkg-deb", "-f", os.path.join(cartella, fatti[0]), "Version"],
+                                  capture_output=True, text=True, check=True).stdout.strip()
         self.assertEqual(versione, OPZIONI.versione)
         readme = self.documenti[0].testo
         self.assertEqual(sorted(set(re.findall(r"\btagli_[^\s`/]+\.deb\b", readme))), fatti)
@@ -383,6 +380,16 @@ def parti_mostrate(battuto):
     return ".".join(parti)
 
 
+def ingresso(chiave):
+    """What a check depends on, given its sentence and document: it runs once for each distinct
+    value, and that outcome serves every sentence and document that gives it. A check without
+    it depends on both."""
+    def decora(controllo):
+        controllo.ingresso = chiave
+        return controllo
+    return decora
+
+
 def prova_arrotondamenti(prova, frase, documento):
     coppie = numeri_dopo(frase, "gives|dà|diventa|is|vale")
     prova.assertTrue(coppie, "no amount and result in the sentence")
@@ -420,12 +427,12 @@ def prova_esempio_virgola(prova, frase, documento):
     prova.assertEqual(parti_mostrate(battuto), f"{euro}.00")
 
 
-SESSIONI = {}
+SESSIONI = {"intero": testi.INTERO, "decimali": testi.DECIMALI}
 
 
 def sessione(prova, programma, ambiente=None):
     """A run on a pseudo-terminal under a job-control shell; closed after the test."""
-    aperta = terminale.Sessione(SESSIONI[programma], ambiente)
+    aperta = pseudoterminale.Sessione(SESSIONI[programma], ambiente)
     prova.addCleanup(aperta.chiudi)
     return aperta
 
@@ -453,6 +460,7 @@ def prova_vestizione(prova, frase, documento):
     prova.assertIn(attese, aperta.letto[:dopo])
 
 
+@ingresso(lambda frase, documento: documento.programmi)
 def prova_no_color(prova, frase, documento):
     """NO_COLOR set and not empty: no colours; empty: the colours as without it."""
     programma = programma_di(documento)
@@ -465,35 +473,43 @@ def prova_no_color(prova, frase, documento):
 
 def un_segnale(programma, segnale):
     """Sent at the pause: (exit status, modes restored, terminal put back)."""
-    aperta = terminale.Sessione(SESSIONI[programma])
+    aperta = pseudoterminale.Sessione(SESSIONI[programma])
     try:
         dopo = alla_pausa(aperta, programma)
         os.kill(aperta.pid, segnale)
         stato = aperta.stato()
         finale = aperta.leggi_tutto()[dopo:]
         return (stato, aperta.modi() == aperta.modi_iniziali,
-                terminale.ripristinato(finale))
+                testi.ripristinato(finale))
     finally:
         aperta.chiudi()
 
 
+def segnali_detti(frase):
+    """The signals a sentence lists, the real-time ones when it names them."""
+    segnali = {getattr(signal, nome) for nome in re.findall(r"\bSIG[A-Z0-9]+\b", frase)}
+    if re.search(r"real-time signals|segnali in tempo reale", frase):
+        segnali |= {signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX}
+    return frozenset(segnali)
+
+
+@ingresso(lambda frase, documento: (segnali_detti(frase), programma_di(documento)))
 def prova_segnali(prova, frase, documento):
     """Every signal the sentence lists, sent at the pause: the terminal put back, and the end
     by that signal."""
     nomi = set(re.findall(r"\bSIG[A-Z0-9]+\b", frase))
-    segnali = {getattr(signal, nome) for nome in nomi}
-    if re.search(r"real-time signals|segnali in tempo reale", frase):
-        segnali |= {signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX}
+    segnali = segnali_detti(frase)
     prova.assertGreaterEqual(len(nomi), 10, nomi)
     programma = programma_di(documento)
     with concurrent.futures.ThreadPoolExecutor(8) as lavoratori:
         esiti = dict(zip(segnali, lavoratori.map(lambda s: un_segnale(programma, s), segnali)))
     for segnale, esito in esiti.items():
-        if OPZIONI.sanitizzatori and segnale in terminale.DEI_SANITIZZATORI:
+        if OPZIONI.sanitizzatori and segnale in testi.DEI_SANITIZZATORI:
             continue  # the sanitizers' own report ends those: the terminal tests see it
         prova.assertEqual(esito, (f"fine {-segnale}", True, True), f"signal {int(segnale)}")
 
 
+@ingresso(lambda frase, documento: documento.programmi)
 def prova_sospensione(prova, frase, documento):
     """Ctrl-Z at the pause: the terminal put back while stopped; a setting changed meanwhile is
     kept; back in the foreground, dressed again with the invitation again."""
@@ -503,51 +519,55 @@ def prova_sospensione(prova, frase, documento):
     aperta.scrivi(b"\x1a")
     prova.assertEqual(aperta.stato(), "fermo")
     prova.assertEqual(aperta.modi(), aperta.modi_iniziali)
-    dopo = aperta.aspetta(terminale.ripristino(SESSIONI[programma]), dopo)
+    dopo = aperta.aspetta(testi.ripristino(SESSIONI[programma]), dopo)
     modi = aperta.modi()
     modi[6][termios.VERASE] = b"\x08"
     termios.tcsetattr(aperta.slave, termios.TCSANOW, modi)
     os.kill(aperta.pid, signal.SIGCONT)
     prova.assertEqual(aperta.stato(), "ripreso")
-    aperta.aspetta(terminale.vestizione(SESSIONI[programma]) + terminale.INVITO, dopo)
+    aperta.aspetta(testi.vestizione(SESSIONI[programma]) + testi.INVITO, dopo)
     aperta.tasto_atteso()
     aperta.scrivi(b"x")
     prova.assertEqual(aperta.stato(), "fine 0")
     prova.assertEqual(aperta.modi(), modi)
 
 
+@ingresso(lambda frase, documento: documento.programmi)
 def prova_fermata_impossibile(prova, frase, documento):
     """Leading a session of its own, the program takes Ctrl-Z at the question and at the pause
     without stopping: what was typed before it is gone, the question is written again on its row,
     each text shows once, and the key still ends it."""
     programma = programma_di(documento)
-    aperta = terminale.Sessione(SESSIONI[programma], capo_sessione=True)
+    aperta = pseudoterminale.Sessione(SESSIONI[programma], capo_sessione=True)
     try:
         dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
         aperta.scrivi(b"12")
         dopo = aperta.aspetta(b"12", dopo)
+        prima = aperta.risvegli()
         aperta.scrivi(b"\x1a")
         aperta.aspetta(b"\r" + SESSIONI[programma]["domanda"], dopo)
-        prova.assertTrue(aperta.nessuno_stato(0.3), "the program stopped or ended")
+        prova.assertTrue(aperta.continua(prima), "the program stopped or ended")
         alla_pausa(aperta, programma)
         # What is read is what follows the question written again, not the 12 before it.
-        prova.assertIn(b"\r" + SESSIONI[programma]["domanda"] + terminale.PULISCI_RIGA
+        prova.assertIn(b"\r" + SESSIONI[programma]["domanda"] + testi.PULISCI_RIGA
                        + SESSIONI[programma]["risposta"] + b"\r\n", aperta.letto)
+        prima = aperta.risvegli()
         aperta.scrivi(b"\x1a")
-        prova.assertTrue(aperta.nessuno_stato(0.3), "the program stopped or ended")
+        prova.assertTrue(aperta.continua(prima), "the program stopped or ended")
         aperta.scrivi(b"x")
         prova.assertEqual(aperta.stato(), "fine 0")
         scritto = aperta.leggi_tutto()
         # The question written again on its own row, after the Ctrl-Z's echo, is shown once.
         domanda = SESSIONI[programma]["domanda"]
-        prova.assertEqual(scritto.count(domanda) - terminale.riscritture(scritto, domanda), 1,
+        prova.assertEqual(scritto.count(domanda) - testi.riscritture(scritto, domanda), 1,
                           scritto)
-        prova.assertEqual(scritto.count(terminale.INVITO), 1, scritto)
-        prova.assertNotIn(terminale.COLORI_PREDEFINITI + terminale.PULISCI_SOTTO, scritto)
+        prova.assertEqual(scritto.count(testi.INVITO), 1, scritto)
+        prova.assertNotIn(testi.COLORI_PREDEFINITI + testi.PULISCI_SOTTO, scritto)
     finally:
         aperta.chiudi()
 
 
+@ingresso(lambda frase, documento: documento.programmi)
 def prova_testo_semplice(prova, frase, documento):
     """Standard output a file, on a terminal's TERM: not one escape byte."""
     for programma in documento.programmi:
@@ -557,6 +577,7 @@ def prova_testo_semplice(prova, frase, documento):
         prova.assertIn("Premere un tasto per continuare", uscita)
 
 
+@ingresso(lambda frase, documento: documento.programmi)
 def prova_senza_attesa(prova, frase, documento):
     """Standard input a pipe held open: the program ends after the answer, without a key."""
     for programma in documento.programmi:
@@ -581,11 +602,9 @@ def prova_percorsi(prova, frase, documento):
     of them."""
     cartelle = re.findall(r"`([a-z0-9/]+/)`", frase)
     prova.assertGreaterEqual(len(cartelle), 5, cartelle)
-    with tempfile.TemporaryDirectory() as prefisso:
-        subprocess.run(["cmake", "--install", OPZIONI.build, "--prefix", prefisso], check=True,
-                       stdout=subprocess.DEVNULL)
-        installati = {os.path.relpath(os.path.join(cartella, nome), prefisso)
-                      for cartella, _, nomi in os.walk(prefisso) for nome in nomi}
+    prefisso = OPZIONI.installato  # what cmake --install made, once for every check
+    installati = {os.path.relpath(os.path.join(cartella, nome), prefisso)
+                  for cartella, _, nomi in os.walk(prefisso) for nome in nomi}
     for cartella in cartelle:
         prova.assertTrue({f for f in installati if os.path.dirname(f) + "/" == cartella},
                          f"nothing installed in {cartella}")
@@ -642,6 +661,7 @@ def prova_righe_delle_tabelle(prova, frase, documento):
     prova.assertEqual(tabelle, dette)
 
 
+@ingresso(lambda frase, documento: documento.programmi)
 def prova_pausa_un_tasto(prova, frase, documento):
     """The pause ends on one key, Ctrl-S too, not shown, and without Enter."""
     programma = programma_di(documento)
@@ -650,9 +670,10 @@ def prova_pausa_un_tasto(prova, frase, documento):
         dopo = alla_pausa(aperta, programma)
         aperta.scrivi(tasto)
         prova.assertEqual(aperta.stato(), "fine 0")
-        prova.assertEqual(aperta.leggi_tutto()[dopo:], terminale.FINE)
+        prova.assertEqual(aperta.leggi_tutto()[dopo:], testi.FINE)
 
 
+@ingresso(lambda frase, documento: documento.programmi)
 def prova_ctrl_c(prova, frase, documento):
     """Ctrl-C at the question and at the pause: the end by SIGINT, the terminal as it was."""
     programma = programma_di(documento)
@@ -666,9 +687,10 @@ def prova_ctrl_c(prova, frase, documento):
         prova.assertEqual(aperta.stato(), f"fine {-signal.SIGINT}")
         prova.assertEqual(aperta.modi(), aperta.modi_iniziali)
         prova.assertTrue(aperta.leggi_tutto()[dopo:].endswith(
-            terminale.ripristino(SESSIONI[programma])))
+            testi.ripristino(SESSIONI[programma])))
 
 
+@ingresso(lambda frase, documento: documento.programmi)
 def prova_term_muto(prova, frase, documento):
     """With TERM unset, empty or dumb: no title, no colours, not one escape byte."""
     programma = programma_di(documento)
@@ -722,12 +744,9 @@ def prova_senza_pila(prova, frase, documento):
 def prova_sezione(prova, frase, documento):
     """The package's section is the one the sentence names."""
     detta = re.search(r"section `(\w+)`", frase).group(1)
-    with tempfile.TemporaryDirectory() as cartella:
-        subprocess.run(["cpack", "-G", "DEB", "-B", cartella], cwd=OPZIONI.build, check=True,
-                       stdout=subprocess.DEVNULL)
-        (deb,) = glob.glob(os.path.join(cartella, "*.deb"))
-        sezione_fatta = subprocess.run(["dpkg-deb", "-f", deb, "Section"], capture_output=True,
-                                       text=True, check=True).stdout.strip()
+    (deb,) = glob.glob(os.path.join(OPZIONI.pacchetto, "*.deb"))
+    sezione_fatta = subprocess.run(["dpkg-deb", "-f", deb, "Section"], capture_output=True,
+                                   text=True, check=True).stdout.strip()
     prova.assertEqual(sezione_fatta, detta)
 
 
@@ -746,6 +765,7 @@ def prova_cartelle_windows(prova, frase, documento):
                                                      f"tagli-{cartella}")), cartella)
 
 
+@ingresso(lambda frase, documento: ())
 def prova_testi_italiani(prova, frase, documento):
     """The programs' own texts, the question and the headers, are Italian ones."""
     for programma in PROGRAMMI:
@@ -783,6 +803,7 @@ def prova_licenza(prova, frase, documento):
     prova.assertRegex(licenza, rf"Copyright \(c\) \d{{4}} {re.escape(titolare)}")
 
 
+@ingresso(lambda frase, documento: documento.programmi)
 def prova_colori_windows(prova, frase, documento):
     """The colours are the interpreter's COLOR, on the whole window: the program hands it the
     command, and writes no sequence of its own."""
@@ -837,7 +858,6 @@ def dal_prompt_windows(programma):
     """Under Wine's cmd.exe in a real console, the program run from the prompt: the last title,
     and the colours, when the prompt is back; the colours after COLOR alone."""
     eseguibile = getattr(OPZIONI, programma)
-    console_windows.OPZIONI.lanciatore = OPZIONI.lanciatore
     console = console_windows.Console([], cartella=os.path.dirname(eseguibile))
     al_prompt = re.compile(rb">\s*$")
     try:
@@ -860,6 +880,7 @@ def dal_prompt_windows(programma):
         console.chiudi()
 
 
+@ingresso(lambda frase, documento: documento.programmi)
 def prova_dal_prompt_windows(prova, frase, documento):
     programma = programma_di(documento)
     titolo, dopo, dopo_color = dal_prompt_windows(programma)
@@ -875,6 +896,9 @@ EN = ("tagli-intero.1 (en)", "tagli-decimali.1 (en)")
 IT = ("tagli-intero.1 (it)", "tagli-decimali.1 (it)")
 WIN_EN = ("tagli-intero.txt", "tagli-decimali.txt")
 WIN_IT = ("tagli-intero.it.txt", "tagli-decimali.it.txt")
+# The documents of each build: the POSIX one's, and (True) the Windows ZIP's.
+DEL_MODO = {False: README + HACKING + EN + IT,
+            True: WIN_EN + WIN_IT + ("LEGGIMI.txt", "README.txt")}
 
 # Documents, the sentence as it stands in each of them, the check that proves it.
 AFFERMAZIONI = [
@@ -1053,23 +1077,43 @@ AFFERMAZIONI = [
 ]
 
 
+def esito(controllo, prova, frase, documento):
+    """What a check gives: None, or the failure to raise for each sentence it proves."""
+    try:
+        controllo(prova, frase, documento)
+    except Exception as problema:  # pylint: disable=broad-except
+        return problema
+    return None
+
+
 class ProvaAffermazioni(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.documenti = {d.nome: d for d in (documenti_windows() if OPZIONI.windows
                                              else documenti())}
 
+    @tabella
     def test_affermazioni(self):
+        # A row of its own for each check, with every sentence it proves.
+        scelte = righe_scelte([r for r in AFFERMAZIONI if set(r[0]) & set(DEL_MODO[OPZIONI.windows])],
+                              lambda riga: riga[2].__name__.removeprefix("prova_"))
+        esiti = {}
         provate = 0
-        for nomi, frase, controllo in AFFERMAZIONI:
+        for nomi, frase, controllo in scelte:
             presenti = [self.documenti[n] for n in nomi if n in self.documenti]
             for documento in presenti:
                 with self.subTest(documento, frase=frase[:60]):
                     self.assertTrue(frase in piano(documento.testo),
                                     f"the sentence is no longer in {documento}: {frase!r}")
-                    controllo(self, frase, documento)
+                    chiave = getattr(controllo, "ingresso",
+                                     lambda f, d: (f, d.programmi))(frase, documento)
+                    if (controllo, chiave) not in esiti:
+                        esiti[controllo, chiave] = esito(controllo, self, frase, documento)
+                    if esiti[controllo, chiave] is not None:
+                        raise esiti[controllo, chiave]
                     provate += 1
-        self.assertGreaterEqual(provate, 12 if OPZIONI.windows else 30)
+        if not OPZIONI.riga:
+            self.assertGreaterEqual(provate, 12 if OPZIONI.windows else 30)
 
 
 class ProvaManualiWindows(unittest.TestCase):
@@ -1108,27 +1152,11 @@ class ProvaManualiWindows(unittest.TestCase):
                     self.assertEqual(riga, riga.rstrip(" \t"), f"{nome}:{numero} ends in blanks")
 
 
-def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    argomenti.add_argument("--windows", action="store_true")
-    argomenti.add_argument("--lanciatore", default="")
-    argomenti.add_argument("--sanitizzatori", action="store_true",
-                           help="the programs are built with AddressSanitizer")
-    for nome in ("build", "intero", "decimali"):
-        argomenti.add_argument(f"--{nome}", required=True)
-    for nome in ("readme", "licenza", "versione"):
-        argomenti.add_argument(f"--{nome}", required="--windows" not in sys.argv)
-    opzioni, resto = argomenti.parse_known_args()
-    for nome in ("build", "readme", "licenza", "intero", "decimali"):
-        if getattr(opzioni, nome):
-            setattr(opzioni, nome, os.path.abspath(getattr(opzioni, nome)))
-    vars(OPZIONI).update(vars(opzioni))
-    terminale.PROGRAMMI.update(intero=OPZIONI.intero, decimali=OPZIONI.decimali)
-    SESSIONI.update(intero=terminale.INTERO, decimali=terminale.DECIMALI)
+def prima(resto):
     if OPZIONI.windows:  # the Windows documents: their claims only
-        resto = resto or ["ProvaAffermazioni", "ProvaManualiWindows"]
-    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
+        return resto or ["ProvaAffermazioni", "ProvaManualiWindows"]
+    return resto
 
 
 if __name__ == "__main__":
-    main()
+    principale("build", "intero", "decimali", prima=prima)

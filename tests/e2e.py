@@ -22,7 +22,6 @@ space, for builds that need a large one of their own (sanitizers, Wine).
            [--senza-limite-memoria] [--caso NOME]
 """
 
-import argparse
 import difflib
 import os
 import resource
@@ -32,19 +31,22 @@ import sys
 import tempfile
 from typing import NamedTuple, Optional
 
+import prove
+import testi
+
 INTERO = "intero"
 DECIMALI = "decimali"
 
-DOMANDA = {INTERO: "Dammi lo stipendio   : ", DECIMALI: "Inserisci la cifra da suddividere : "}
-INVITO = "Premere un tasto per continuare . . . \n"
+DOMANDA = {INTERO: testi.INTERO["domanda"].decode(), DECIMALI: testi.DECIMALI["domanda"].decode()}
+INVITO = testi.INVITO.decode() + "\n"
 
-NON_INTERO = "tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647\n"
-FUORI_INTERO = "tagli-intero: importo fuori intervallo, che va da -2147483648 a 2147483647\n"
-NON_DECIMALE = "tagli-decimali: serve un numero da -999999.99 a 9999999.99, col punto decimale\n"
-FUORI_DECIMALE = "tagli-decimali: importo fuori intervallo, che va da -999999.99 a 9999999.99\n"
+NON_INTERO = testi.RIFIUTO_INTERO.decode() + "\n"
+FUORI_INTERO = testi.FUORI_INTERO.decode() + "\n"
+NON_DECIMALE = testi.RIFIUTO_DECIMALI.decode() + "\n"
+FUORI_DECIMALE = testi.FUORI_DECIMALI.decode() + "\n"
 # The note for an amount written the Italian way: what was read, and how to type it.
-NOTA_INTERO = "tagli-intero: letto {}: scrivi solo le cifre, come in 1500\n"
-NOTA_DECIMALE = "tagli-decimali: letto {}: migliaia senza punti, centesimi col punto\n"
+NOTA_INTERO = testi.NOTA_INTERO.decode() + "\n"
+NOTA_DECIMALE = testi.NOTA_DECIMALI.decode() + "\n"
 # The C library's reasons, in the C locale the cases run in.
 NON_LETTO = {programma: f"tagli-{programma}: errore di lettura: Is a directory\n"
              for programma in (INTERO, DECIMALI)}
@@ -950,16 +952,10 @@ def riproduzione(caso, comando, limite_memoria):
 
 
 def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    argomenti.add_argument("--intero", required=True)
-    argomenti.add_argument("--decimali", required=True)
-    argomenti.add_argument("--lanciatore", default="", help="command that runs the programs")
-    argomenti.add_argument("--windows", action="store_true",
-                           help="the programs are Windows builds run by the launcher")
-    argomenti.add_argument("--senza-limite-memoria", action="store_true",
-                           help="no bound on the address space for the long lines")
-    argomenti.add_argument("--caso", help="only the cases with this name")
-    opzioni = argomenti.parse_args()
+    resto = prove.opzioni("intero", "decimali")
+    if resto:
+        raise SystemExit(f"e2e.py: unknown arguments {resto}")
+    opzioni = prove.OPZIONI
     programmi = {INTERO: opzioni.intero, DECIMALI: opzioni.decimali}
 
     falliti = 0

@@ -6,16 +6,15 @@ enough for a README, whatever the developer's environment holds (NO_COLOR among 
     figure.py --script docs/finestre.sh --build DIR
 """
 
-import argparse
 import os
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 import zlib
 
-OPZIONI = argparse.Namespace()
+from prove import OPZIONI, principale
+
 # The window's background as xterm draws the program's COLOR: bright white, and blue.
 SFONDI = {"tagli-intero": (255, 255, 255), "tagli-decimali": (0, 0, 238)}
 TERMINALE = (0, 0, 0)  # the terminal's own background, which the program paints over
@@ -77,14 +76,5 @@ class ProvaFigure(unittest.TestCase):
                     self.assertNotIn(TERMINALE, colori, "the terminal's own colour shows")
 
 
-def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    argomenti.add_argument("--script", required=True)
-    argomenti.add_argument("--build", required=True)
-    opzioni, resto = argomenti.parse_known_args()
-    vars(OPZIONI).update(vars(opzioni))
-    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    principale("script", "build")

@@ -9,10 +9,9 @@ background; after the end, the shell's prompt row and everything below it are
 in the terminal's own colours.
 
     finestra.py --schermo PATH --bash PATH --intero PATH --decimali PATH [--shell PATH]
-                [--riga NAME] [--parte K/N] [unittest options]
+                [--riga ROW] [unittest options]
 """
 
-import argparse
 import fcntl
 import os
 import re
@@ -20,32 +19,31 @@ import shlex
 import signal
 import struct
 import subprocess
-import sys
 import tempfile
 import termios
 import time
 import unittest
 
-from pseudoterminale import (CaricatoreDellaParte, LatoMaster, aggiungi_opzione_parte,
-                             della_parte, scegli_parte, tabella)
+import testi
+from prove import OPZIONI, principale, righe, tabella
+from pseudoterminale import (LatoMaster, di_nuovo_in_lettura, in_lettura, processi,
+                             stato_processo)
 
 RIGHE, COLONNE = 30, 80
 ATTESA = 10.0
 PREDEFINITO = "."
-INVITO = "Premere un tasto per continuare . . . "
+INVITO = testi.INVITO.decode()
 
-PROGRAMMI = {}  # filled from the command line
-SCHERMO = []
-BASH = []
-RIGHE_SCELTE = []  # when given, only these rows of the job-control table
-SHELL = []  # the command line of each shell the job-control table runs under
 
-INTERO = {"nome": "intero", "sfondo": "f", "domanda": "Dammi lo stipendio   : ",
-          "risposta": b"388", "rifiuto": "tagli-intero: serve un numero",
-          "titolo": b"SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)"}
-DECIMALI = {"nome": "decimali", "sfondo": "4", "domanda": "Inserisci la cifra da suddividere : ",
-            "risposta": b"12.34", "rifiuto": "tagli-decimali: serve un numero",
-            "titolo": b"SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)"}
+def come_si_vede(programma, sfondo):
+    """The program's texts as the screen shows them, and the background its cells get."""
+    return {"nome": programma["nome"], "sfondo": sfondo,
+            "domanda": programma["domanda"].decode(), "risposta": programma["risposta"],
+            "rifiuto": programma["rifiuto"].decode(), "titolo": programma["titolo"]}
+
+
+INTERO = come_si_vede(testi.INTERO, "f")
+DECIMALI = come_si_vede(testi.DECIMALI, "4")
 # What bash writes around a command line for bracketed paste: not the program's.
 DELLA_SHELL = (b"\x1b[?2004h", b"\x1b[?2004l")
 SEQUENZE_DEL_TITOLO = re.compile(rb"\x1b\[22;0t|\x1b\[23;0t|\x1b\]2;([^\x07]*)\x07")
@@ -62,16 +60,15 @@ class Shell(LatoMaster):
     """An interactive shell (bash unless told) on a new pseudo-terminal of RIGHE x COLONNE."""
 
     ATTESA = ATTESA
-    QUIETE = 0.1  # seconds without a byte after the prompt: the shell has written all it will
+    QUIETE = 0.1  # where the wait for a key cannot be seen: this long without a byte instead
 
     def __init__(self, cartella, argv=None):
-        master, self.slave = os.openpty()
-        super().__init__(master)
+        super().__init__(*os.openpty())
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", RIGHE, COLONNE, 0, 0))
         ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
                     "HOME": cartella, "PS1": "$ ", "HISTFILE": "/dev/null", "LC_ALL": "C",
                     "ENV": ""}
-        argv = argv or [BASH[0], "--norc", "--noprofile", "-i"]
+        argv = argv or [OPZIONI.bash, "--norc", "--noprofile", "-i"]
         self.pid = os.fork()
         if self.pid == 0:
             try:
@@ -91,9 +88,19 @@ class Shell(LatoMaster):
         self.aspetta_prompt(0)
 
     def aspetta_prompt(self, dopo):
-        """The shell's prompt, written after offset `dopo`, and nothing more for a moment."""
+        """The shell's prompt, written after offset `dopo`, and the shell waiting for a key: it
+        has written all it will."""
         fine = self.aspetta(b"$ ", dopo)
-        self.leggi_tutto(self.QUIETE)
+        limite = time.monotonic() + ATTESA
+        while not (aspetta := in_lettura(self.pid)):
+            if aspetta is None:
+                while self.leggi(self.QUIETE):
+                    pass
+                break
+            if time.monotonic() > limite:
+                raise AssertionError("the shell does not wait for a key after its prompt")
+            time.sleep(0.002)
+        self.leggi_tutto()
         return fine
 
     def aspetta_pausa(self, dopo):
@@ -108,13 +115,14 @@ class Shell(LatoMaster):
 
     def lancia(self, programma, dopo_comando=b""):
         dopo = len(self.letto)
-        self.scrivi(shlex.quote(PROGRAMMI[programma["nome"]]).encode() + dopo_comando + b"\r")
+        percorso = shlex.quote(getattr(OPZIONI, programma["nome"]))
+        self.scrivi(percorso.encode() + dopo_comando + b"\r")
         return dopo
 
     def schermo(self):
         """The screen now: a list of (backgrounds, text) per row, and the cursor's row."""
-        self.leggi_tutto(0.05)
-        uscita = subprocess.run([SCHERMO[0], str(RIGHE), str(COLONNE)], input=self.letto,
+        self.leggi_tutto()
+        uscita = subprocess.run([OPZIONI.schermo, str(RIGHE), str(COLONNE)], input=self.letto,
                                 capture_output=True, check=True).stdout.decode()
         righe = uscita.splitlines()
         celle = [tuple(riga.split("|", 1)) for riga in righe[:RIGHE]]
@@ -300,7 +308,8 @@ class ProvaFinestra(ControlliSchermo, unittest.TestCase):
             self.assertNotIn(b"\x1b", senza_la_shell(
                 self.shell.letto[self.shell.aspetta(b"\r\n", inizio):]))
             self.shell.scrivi(b"fg\r")
-            dopo = self.shell.aspetta(programma["domanda"].encode(), self.shell.aspetta(b"fg\r\n"))
+            dopo = self.shell.aspetta(programma["domanda"].encode(),
+                                      self.shell.aspetta(b"fg\r\n", dopo))
             self.domanda_a_capo(programma)
             self.fino_alla_fine(programma, dopo)
         self.per_entrambi(prova)
@@ -358,8 +367,14 @@ class ProvaFinestra(ControlliSchermo, unittest.TestCase):
                 riga = self.riga_di(celle, programma["domanda"])
                 self.assertEqual(celle[riga][0], programma["sfondo"] * COLONNE, disegno(celle))
                 if tasto == b"\x1a":
+                    # Gone, and told so by bash before the next program's question.
                     self.shell.scrivi(b"kill -9 %1\r")
                     self.shell.aspetta_prompt(dopo)
+                    limite = time.monotonic() + ATTESA
+                    while b"Killed" not in self.shell.letto[dopo:]:
+                        self.assertLess(time.monotonic(), limite, "bash did not tell the kill")
+                        self.shell.scrivi(b"\r")
+                        self.shell.aspetta_prompt(len(self.shell.letto))
             with self.subTest(tasto):
                 self.per_entrambi(prova)
 
@@ -400,6 +415,7 @@ FERMO = "fermo"          # the shell reports the job stopped; its rows clean, it
 IN_CHIARO = "in chiaro"  # stopped in the background without one sequence of the program's
 NIENTE = "niente"        # stopped in the background before writing a byte
 VA = "va"                # still waiting for the key: not stopped
+IGNORATO = "ignorato"    # the key's signal ignored: for a while the job goes on, not stopped
 FINE = "fine"            # the shell's prompt again: its rows clean, its modes, its title
 FINE_VESTITA = "fine vestita"  # as FINE, and the program's rows above the prompt were dressed
 FINITO_IN_CHIARO = "finito in chiaro"  # a background job done without one sequence
@@ -441,7 +457,7 @@ LAVORI = [
     ("TTIN ignorato, ctrl-z alla pausa, bg", [], "(trap '' TTIN; exec {p})",
      [(b"{r}\r", PAUSA), (CTRL_Z, FERMO), (b"bg\r", TASTO_NON_LETTO)]),
     ("TSTP ignorato dal genitore", [], "(trap '' TSTP; exec {p})",
-     [(b"{r}\r", PAUSA), (CTRL_Z, VA), (b"x", FINE)]),
+     [(b"{r}\r", PAUSA), (CTRL_Z, IGNORATO), (b"x", FINE)]),
     ("risposta rifiutata", [], "{p}", [(b"abc\r", RIFIUTO_SOTTO), (b"x", FINE)]),
     ("ctrl-d con >out", [], "{p} >out", [(CTRL_D, VA), (b"x", FILE_SENZA_A_CAPO)]),
     ("ctrl-d con 2>/dev/null", [], "{p} 2>/dev/null", [(CTRL_D, INVITO_SOTTO), (b"x", FINE)]),
@@ -468,10 +484,11 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
 
     @tabella
     def test_lavori(self):
-        for argv in SHELL:
-            for (riga, prima, comando, passi), programma in della_parte(
-                    (r, p) for r in LAVORI for p in (INTERO, DECIMALI)
-                    if not RIGHE_SCELTE or r[0] in RIGHE_SCELTE):
+        for shell in OPZIONI.shell:
+            bash = os.path.basename(shell) == "bash"
+            argv = [shell, "--norc", "--noprofile", "-i"] if bash else [shell, "-i"]
+            for (riga, prima, comando, passi), programma in righe(
+                    ((r, p) for r in LAVORI for p in (INTERO, DECIMALI)), lambda r: r[0][0]):
                 with self.subTest(riga, shell=os.path.basename(argv[0]),
                                   programma=programma["nome"]):
                     # A shell of its own for each row: a row that fails leaves nothing behind.
@@ -504,7 +521,7 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.base = self.modi()
         self.inizio = len(self.shell.letto)
         self.titolo_prima = titolo_dopo(self.shell.letto)
-        percorso = shlex.quote(PROGRAMMI[programma["nome"]])
+        percorso = shlex.quote(getattr(OPZIONI, programma["nome"]))
         self.shell.scrivi(comando.format(p=percorso, r=programma["risposta"].decode()).encode()
                           + b"\r")
         # The program's bytes come after the command line's echo.
@@ -588,20 +605,10 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.atteso_fermato(programma, dopo)
         # The program itself, not only the script the shell knows, stops: every process of it
         # in the shell's session is in the stopped state.
-        eseguibile = os.path.realpath(PROGRAMMI[programma["nome"]])
         limite = time.monotonic() + ATTESA
         while True:
-            stati = []
-            for pid in filter(str.isdigit, os.listdir("/proc")):
-                try:
-                    if os.path.realpath(f"/proc/{pid}/exe") != eseguibile:
-                        continue
-                    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
-                        campi = f.read().rsplit(")", 1)[1].split()
-                except OSError:
-                    continue
-                if int(campi[3]) == self.shell.pid:  # its session: the shell's window
-                    stati.append(campi[0])
+            stati = [stato_processo(pid).get("State", "?")[0] for pid in
+                     processi(getattr(OPZIONI, programma["nome"]), sessione=self.shell.pid)]
             if stati and all(stato == "T" for stato in stati):
                 return
             self.assertLess(time.monotonic(), limite, f"the program is not stopped: {stati}")
@@ -622,7 +629,18 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.assertNotIn(programma["domanda"].encode(), self.del_programma())
 
     def atteso_va(self, programma, dopo):
-        self.shell.leggi_tutto(0.5)
+        # The pause armed, and the program asleep in its read with nothing pending: it goes on.
+        limite = time.monotonic() + ATTESA
+        while (termios.tcgetattr(self.shell.slave)[3] & termios.ICANON
+               or not di_nuovo_in_lettura(processi(getattr(OPZIONI, programma["nome"]),
+                                                   sessione=self.shell.pid))):
+            self.assertLess(time.monotonic(), limite, "the program does not wait for the key")
+            time.sleep(0.002)
+        self.assertNotIn(b"Stopped", self.shell.leggi_tutto()[dopo:], "the job stopped")
+
+    def atteso_ignorato(self, programma, dopo):
+        # An ignored signal leaves no trace to wait for: a check in itself, half a second long.
+        self.shell.leggi_per(0.5)
         self.assertNotIn(b"Stopped", self.shell.letto[dopo:], "the job stopped")
 
     def atteso_fine(self, programma, dopo):
@@ -686,27 +704,5 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.della_shell()
 
 
-def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for nome in ("schermo", "bash", "intero", "decimali"):
-        argomenti.add_argument(f"--{nome}", required=True)
-    argomenti.add_argument("--shell", action="append", default=[],
-                           help="a shell to run the job-control table under (bash or dash)")
-    argomenti.add_argument("--riga", action="append", default=[],
-                           help="only this row of the job-control table")
-    aggiungi_opzione_parte(argomenti)
-    opzioni, resto = argomenti.parse_known_args()
-    scegli_parte(opzioni.parte)
-    SCHERMO.append(os.path.abspath(opzioni.schermo))
-    BASH.append(opzioni.bash)
-    RIGHE_SCELTE.extend(opzioni.riga)
-    for shell in opzioni.shell:
-        bash = os.path.basename(shell) == "bash"
-        SHELL.append([shell, "--norc", "--noprofile", "-i"] if bash else [shell, "-i"])
-    PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
-                     decimali=os.path.abspath(opzioni.decimali))
-    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2, testLoader=CaricatoreDellaParte())
-
-
 if __name__ == "__main__":
-    main()
+    principale("schermo", "bash", "intero", "decimali")

@@ -2,11 +2,14 @@
 # The installed tree and the Debian package carry both programs and their man
 # pages in English and Italian, the pages render without a warning, man finds
 # the Italian ones, and the README's uninstall lines remove what was installed
-# and nothing that belongs to a Debian package.
-#   installazione.sh BUILD_DIR SOURCE_DIR
+# and nothing that belongs to a Debian package. The tree and the package are made beforehand,
+# once for every check (pacchetto.cmake).
+#   installazione.sh BUILD_DIR SOURCE_DIR INSTALL_TREE PACKAGE_DIR
 set -euo pipefail
 build=$1
 sorgenti=$2
+installato=$3
+pacchetto=$4
 lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 fallito=0
@@ -28,35 +31,34 @@ for pagina in "$build"/man/*/tagli-*.1; do
   [ -z "$testo" ] || manca "man -l complains on $nome: $testo"
 done
 
-cmake --install "$build" --prefix "$lavoro/stage" >/dev/null
 for f in "${file_attesi[@]}"; do
-  [ -f "$lavoro/stage/$f" ] || manca "cmake --install lacks $f"
+  [ -f "$installato/$f" ] || manca "cmake --install lacks $f"
 done
-[ -x "$lavoro/stage/bin/tagli-intero" ] || manca "bin/tagli-intero is not executable"
+[ -x "$installato/bin/tagli-intero" ] || manca "bin/tagli-intero is not executable"
 # The whole output first, then the search: a grep -q in the pipe could end it early.
-uscita=$(printf '388\n' | "$lavoro/stage/bin/tagli-intero") || manca "the installed tagli-intero failed"
+uscita=$(printf '388\n' | "$installato/bin/tagli-intero") || manca "the installed tagli-intero failed"
 grep -q "    1 da 200" <<<"$uscita" || manca "the installed tagli-intero does not split 388"
 # The desktop entries: valid, each starting an installed program with an installed icon.
-for entrata in "$lavoro"/stage/share/applications/tagli-*.desktop; do
+for entrata in "$installato"/share/applications/tagli-*.desktop; do
   nome=${entrata##*/}
   if command -v desktop-file-validate >/dev/null; then
     avvisi=$(desktop-file-validate "$entrata" 2>&1) || manca "desktop-file-validate fails on $nome: $avvisi"
     [ -z "$avvisi" ] || manca "desktop-file-validate warns on $nome: $avvisi"
   fi
   for chiave in Exec TryExec; do
-    [ -x "$lavoro/stage/bin/$(sed -n "s/^$chiave=//p" "$entrata")" ] || manca "$nome: $chiave is not an installed program"
+    [ -x "$installato/bin/$(sed -n "s/^$chiave=//p" "$entrata")" ] || manca "$nome: $chiave is not an installed program"
   done
   icona=$(sed -n 's/^Icon=//p' "$entrata")
-  [ -f "$lavoro/stage/share/icons/hicolor/scalable/apps/$icona.svg" ] || manca "$nome: no icon '$icona' installed"
+  [ -f "$installato/share/icons/hicolor/scalable/apps/$icona.svg" ] || manca "$nome: no icon '$icona' installed"
   grep -qx "Terminal=true" "$entrata" || manca "$nome does not open a terminal"
 done
 
 # man finds the Italian page for an Italian reader, the English one otherwise.
 for programma in tagli-intero tagli-decimali; do
-  [ "$(MANPATH="$lavoro/stage/share/man" man -L it -w "$programma")" \
-    = "$lavoro/stage/share/man/it/man1/$programma.1.gz" ] || manca "man -L it does not find $programma's Italian page"
-  [ "$(MANPATH="$lavoro/stage/share/man" LC_ALL=C man -w "$programma")" \
-    = "$lavoro/stage/share/man/man1/$programma.1.gz" ] || manca "man does not find $programma's English page"
+  [ "$(MANPATH="$installato/share/man" man -L it -w "$programma")" \
+    = "$installato/share/man/it/man1/$programma.1.gz" ] || manca "man -L it does not find $programma's Italian page"
+  [ "$(MANPATH="$installato/share/man" LC_ALL=C man -w "$programma")" \
+    = "$installato/share/man/man1/$programma.1.gz" ] || manca "man does not find $programma's English page"
 done
 
 # The README's uninstall lines for cmake --install, run on a copy of the tree: a dpkg that
@@ -64,7 +66,7 @@ done
 disinstalla=$(sed -n '/^## Uninstall/,/^## /p' "$sorgenti/README.md" \
               | sed -n '/^prefisso=/,/^```/p' | sed '$d')
 [ -n "$disinstalla" ] || manca "the README gives no uninstall lines for cmake --install"
-cp -a "$lavoro/stage" "$lavoro/copia"
+cp -a "$installato" "$lavoro/copia"
 mkdir "$lavoro/finti"
 printf '#!/bin/sh\n[ "$2" = "%s" ] && echo "tagli: $2" && exit 0\nexit 1\n' \
   "$lavoro/copia/bin/tagli-intero" > "$lavoro/finti/dpkg"
@@ -76,8 +78,7 @@ rimasti=$(cd "$lavoro/copia" && find . -type f | sort)
 [ "$rimasti" = "./bin/tagli-intero" ] \
   || manca "after the README's uninstall lines, left: $(tr '\n' ' ' <<<"$rimasti") (expected only the file dpkg owns)"
 
-(cd "$build" && cpack -G DEB -B "$lavoro/pacchetto" >/dev/null)
-deb=("$lavoro"/pacchetto/tagli_*.deb)
+deb=("$pacchetto"/tagli_*.deb)
 [ -f "${deb[0]}" ] || { manca "cpack made no .deb"; exit 1; }
 contenuto=$(dpkg-deb -c "${deb[0]}")
 for f in "${file_attesi[@]}"; do
@@ -99,7 +100,7 @@ grep -q libc6 <<<"$dipendenze" || manca "the .deb does not depend on libc6"
 
 # The changelog's newest entry is the package's version.
 versione=$(dpkg-deb -f "${deb[0]}" Version)
-cambiamenti=$(gzip -dc "$lavoro/stage/share/doc/tagli/changelog.gz")
+cambiamenti=$(gzip -dc "$installato/share/doc/tagli/changelog.gz")
 [[ "${cambiamenti%%$'\n'*}" == "tagli ($versione) "* ]] \
   || manca "the changelog's first entry is not version $versione"
 

@@ -10,52 +10,70 @@ Russian, whose reason ends in a character of two bytes.
     lingua.py --intero PATH --decimali PATH [--schermo PATH] [unittest options]
 """
 
-import argparse
 import fcntl
 import itertools
 import os
 import pty
 import struct
 import subprocess
-import sys
 import tempfile
 import termios
 import unittest
 
-PROGRAMMI = {}
+from prove import OPZIONI, principale
+
 AMBIENTE_ITALIANO = {}
 LINGUE = set()  # the locales there are to run in
 ITALIANO = "it_IT.UTF-8"
 RUSSO = "ru_RU.UTF-8"
-SCHERMO = []  # the libvterm driver, where it was built
 
 
 def esegui(programma, ambiente, ingresso=b"", stdin=None, stdout=subprocess.PIPE):
     """Runs a program; gives (status, stdout, stderr)."""
-    esito = subprocess.run([PROGRAMMI[programma]], input=None if stdin is not None else ingresso,
+    esito = subprocess.run([getattr(OPZIONI, programma)], input=None if stdin is not None else ingresso,
                            stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=ambiente,
                            timeout=30, check=False)
     return esito.returncode, (esito.stdout or b"").decode(), esito.stderr.decode()
 
 
-def prepara_italiano(cartella):
-    """An environment whose messages are Italian: the system's locale, or one made here, with
-    the Russian one beside it where it can be made (LINGUE says which there are)."""
+def prepara_italiano(cartella, fatte=False):
+    """An environment whose messages are Italian: the system's locale, or one made in
+    `cartella` (already there when `fatte`), with the Russian one beside it where it can be
+    made (LINGUE says which there are)."""
     installate = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
     di_sistema = "it_IT.utf8" in installate and "ru_RU.utf8" in installate
     for nome in (ITALIANO, RUSSO):
-        fatta = di_sistema or subprocess.run(
-            ["localedef", "-i", nome.split(".")[0], "-f", "UTF-8", os.path.join(cartella, nome)],
-            check=nome == ITALIANO, capture_output=True).returncode == 0
+        if fatte:
+            fatta = di_sistema or os.path.isdir(os.path.join(cartella, nome))
+        else:
+            fatta = di_sistema or subprocess.run(
+                ["localedef", "-i", nome.split(".")[0], "-f", "UTF-8", os.path.join(cartella, nome)],
+                check=nome == ITALIANO, capture_output=True).returncode == 0
         if fatta and os.path.exists(f"/usr/share/locale/{nome[:2]}/LC_MESSAGES/libc.mo"):
             LINGUE.add(nome)
     ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
     return ambiente if di_sistema else dict(ambiente, LOCPATH=cartella)
 
 
+LOCALI = []  # the folder the locales are made in, for this run
+
+
+def setUpModule():
+    if OPZIONI.locali:  # made beforehand, once for every check (locali.cmake)
+        AMBIENTE_ITALIANO.update(prepara_italiano(OPZIONI.locali, fatte=True))
+        return
+    LOCALI.append(tempfile.TemporaryDirectory())
+    AMBIENTE_ITALIANO.update(prepara_italiano(LOCALI[0].name))
+
+
+def tearDownModule():
+    while LOCALI:
+        LOCALI.pop().cleanup()
+
+
 def disegno(byte, colonne):
     """The rows' texts as libvterm draws the bytes."""
-    uscita = subprocess.run([SCHERMO[0], "24", str(colonne)], input=byte, capture_output=True,
+    uscita = subprocess.run([OPZIONI.schermo, "24", str(colonne)], input=byte, capture_output=True,
                             check=True).stdout.decode()
     return [riga.split("|", 1)[1] for riga in uscita.splitlines()[:24]]
 
@@ -87,7 +105,7 @@ class ProvaLingua(unittest.TestCase):
         self.addCleanup(os.close, cartella)
         for variabile, valore, lettura, scrittura in self.CASI:
             ambiente = self.ambiente(variabile, valore)
-            for programma in PROGRAMMI:
+            for programma in ("intero", "decimali"):
                 with self.subTest(variabile=variabile, programma=programma):
                     stato, _, errore = esegui(programma, ambiente, stdin=cartella)
                     self.assertEqual((stato, errore), (2, f"tagli-{programma}: {lettura}\n"))
@@ -110,7 +128,7 @@ class ProvaLingua(unittest.TestCase):
                 master, slave = pty.openpty()
                 fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne, 0, 0))
                 ambiente = dict(self.ambiente("LANG", lingua), TERM="xterm-256color")
-                processo = subprocess.Popen([PROGRAMMI["intero"]], stdin=cartella, stdout=slave,
+                processo = subprocess.Popen([OPZIONI.intero], stdin=cartella, stdout=slave,
                                             stderr=slave, env=ambiente)
                 os.close(slave)
                 scritto = b""
@@ -128,7 +146,7 @@ class ProvaLingua(unittest.TestCase):
                 dopo = scritto.decode()[scritto.decode().index(messaggio) + len(messaggio):]
                 self.assertEqual(dopo.startswith("\r\n"), sul_margine, scritto)
                 self.assertEqual(dopo.startswith("\x1b[K\r\n"), not sul_margine, scritto)
-                if SCHERMO:
+                if OPZIONI.schermo:
                     self.assertIn(messaggio, [r.rstrip() for r in disegno(scritto, colonne)])
 
     def test_lettura_uguale_in_ogni_lingua(self):
@@ -147,21 +165,5 @@ class ProvaLingua(unittest.TestCase):
                     self.assertIn("    1 da  10\n    0 da   5\n    1 da   2\n", uscita)
 
 
-def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    argomenti.add_argument("--intero", required=True)
-    argomenti.add_argument("--decimali", required=True)
-    argomenti.add_argument("--schermo")
-    opzioni, resto = argomenti.parse_known_args()
-    if opzioni.schermo:
-        SCHERMO.append(os.path.abspath(opzioni.schermo))
-    PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
-                     decimali=os.path.abspath(opzioni.decimali))
-    with tempfile.TemporaryDirectory() as cartella:
-        AMBIENTE_ITALIANO.update(prepara_italiano(cartella))
-        prova = unittest.main(argv=[sys.argv[0]] + resto, verbosity=2, exit=False)
-    sys.exit(0 if prova.result.wasSuccessful() else 1)
-
-
 if __name__ == "__main__":
-    main()
+    principale("intero", "decimali")

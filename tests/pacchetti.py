@@ -9,15 +9,14 @@ list depends on, or to one that every Debian system has.
     pacchetti.py --sorgenti DIR --cache CMakeCache.txt [--file PATH]... [--python-pyte PATH]
 """
 
-import argparse
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import unittest
 
-OPZIONI = argparse.Namespace()
+from prove import OPZIONI, principale
+
 # What CMake found that a test or the build needs: the project's own searches and the compilers.
 CHIAVI = re.compile(r"^(TAGLI_\w+|CMAKE_C_COMPILER|CMAKE_CXX_COMPILER|CMAKE_MAKE_PROGRAM|GTest_DIR)"
                     r":(FILEPATH|PATH)=(/.+)$")
@@ -59,20 +58,25 @@ def ammessi():
     return visti | {n for n, (di_base, _) in pacchetti.items() if di_base}
 
 
-def proprietari(percorso):
-    """The packages that own a path, by its name or its target, /usr merged or not."""
-    candidati = {percorso, os.path.realpath(percorso)}
-    candidati |= {c[4:] if c.startswith("/usr/") else "/usr" + c for c in set(candidati)}
-    for candidato in candidati:
-        esito = subprocess.run(["dpkg-query", "-S", candidato], capture_output=True, text=True)
-        if esito.returncode == 0:
-            trovati = set()
-            for riga in esito.stdout.splitlines():
-                if not riga.startswith("diversion "):
-                    trovati |= {p.strip().split(":")[0] for p in riga.rsplit(": ", 1)[0].split(",")}
-            if trovati:
-                return trovati
-    return set()
+def proprietari(percorsi):
+    """{path: the packages that own it, by its name or its target, /usr merged or not}, asked
+    of dpkg once: each of its calls reads the whole database."""
+    candidati = {}
+    for percorso in percorsi:
+        nomi = {percorso, os.path.realpath(percorso)}
+        candidati[percorso] = nomi | {n[4:] if n.startswith("/usr/") else "/usr" + n for n in nomi}
+    tutti = sorted(set().union(*candidati.values()))
+    esito = subprocess.run(["dpkg-query", "-S"] + tutti, capture_output=True, text=True)
+    di = {}
+    for riga in esito.stdout.splitlines():
+        if riga.startswith("diversion "):
+            continue
+        pacchetti, _, percorso = riga.rpartition(": ")
+        di.setdefault(percorso, set()).update(p.strip().split(":")[0] for p in pacchetti.split(","))
+    # The first candidate that dpkg knows, in the order name, target, the other /usr form.
+    return {percorso: next((di[c] for c in sorted(nomi, key=lambda c: (c != percorso, c))
+                            if c in di), set())
+            for percorso, nomi in candidati.items()}
 
 
 class ProvaPacchetti(unittest.TestCase):
@@ -88,10 +92,11 @@ class ProvaPacchetti(unittest.TestCase):
                 capture_output=True, text=True, check=True).stdout.strip())
         self.assertTrue(necessari)
         dalla_lista = ammessi()
+        di = proprietari(necessari)
         for percorso in necessari:
             with self.subTest(percorso):
                 self.assertTrue(os.path.exists(percorso))
-                da = proprietari(percorso)
+                da = di[percorso]
                 self.assertTrue(da, f"no package owns {percorso}")
                 self.assertTrue(da & dalla_lista, f"{percorso} comes from {sorted(da)}, which "
                                 "no package of .ci/pacchetti is or depends on")
@@ -125,16 +130,5 @@ class ProvaPacchetti(unittest.TestCase):
                                     + " ".join(lista())])
 
 
-def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    argomenti.add_argument("--sorgenti", required=True)
-    argomenti.add_argument("--cache", action="append", default=[], required=True)
-    argomenti.add_argument("--file", action="append", default=[])
-    argomenti.add_argument("--python-pyte")
-    opzioni, resto = argomenti.parse_known_args()
-    vars(OPZIONI).update(vars(opzioni))
-    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    principale("sorgenti", "cache")

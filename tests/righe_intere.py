@@ -15,27 +15,26 @@ with --schermo, lines as wide as the window are checked whole on it.
     righe_intere.py --intero PATH --decimali PATH [--schermo PATH] [unittest options]
 """
 
-import argparse
 import fcntl
 import os
 import signal
 import struct
 import subprocess
-import sys
 import termios
+import time
 import unittest
 
 import pyte
 
+import testi
+from prove import OPZIONI, principale
 from pseudoterminale import LatoMaster
 
 RIGHE, COLONNE = 30, 80
-INVITO = b"Premere un tasto per continuare . . . "
-PROGRAMMI = {}  # filled from the command line
-SCHERMO = []  # the libvterm driver, when given
+INVITO = testi.INVITO
 # Program, window background, question.
-INTERO = ("intero", "white", "Dammi lo stipendio   : ")
-DECIMALI = ("decimali", "blue", "Inserisci la cifra da suddividere : ")
+INTERO = ("intero", "white", testi.INTERO["domanda"].decode())
+DECIMALI = ("decimali", "blue", testi.DECIMALI["domanda"].decode())
 
 
 class Schermo(pyte.Screen):
@@ -56,19 +55,27 @@ class Esecuzione(LatoMaster):
     """A program on a new pseudo-terminal, started in its own session."""
 
     def __init__(self, nome, colonne=COLONNE):
-        master, slave = os.openpty()
-        super().__init__(master)
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", RIGHE, colonne, 0, 0))
+        super().__init__(*os.openpty())
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", RIGHE, colonne, 0, 0))
         self.processo = subprocess.Popen(
-            [PROGRAMMI[nome]], stdin=slave, stdout=slave, stderr=slave, start_new_session=True,
+            [getattr(OPZIONI, nome)], stdin=self.slave, stdout=self.slave, stderr=self.slave,
+            start_new_session=True,
             env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-kitty"})
-        os.close(slave)
+
+    def tasto_atteso(self):
+        """Waits for the key wait to be armed: canonical mode off."""
+        limite = time.monotonic() + self.ATTESA
+        while termios.tcgetattr(self.slave)[3] & termios.ICANON:
+            if time.monotonic() > limite:
+                raise AssertionError("the pause did not take the terminal")
+            time.sleep(0.005)
 
     def chiudi(self):
         if self.processo.poll() is None:
             self.processo.send_signal(signal.SIGKILL)
         self.processo.wait()
         os.close(self.master)
+        os.close(self.slave)
 
 
 def fino_alla_pausa(programma, domanda, battuto, colonne=COLONNE):
@@ -78,6 +85,7 @@ def fino_alla_pausa(programma, domanda, battuto, colonne=COLONNE):
         dopo = esecuzione.aspetta(domanda.encode())
         esecuzione.scrivi(battuto)
         esecuzione.aspetta(INVITO, dopo)
+        esecuzione.tasto_atteso()
         return esecuzione.leggi_tutto()
     finally:
         esecuzione.chiudi()
@@ -123,7 +131,7 @@ class ProvaMargine(unittest.TestCase):
     ]
 
     def setUp(self):
-        if not SCHERMO:
+        if not OPZIONI.schermo:
             self.skipTest("no --schermo given")
 
     def test_righe_larghe_quanto_la_finestra(self):
@@ -131,24 +139,11 @@ class ProvaMargine(unittest.TestCase):
             with self.subTest(testo[:20], colonne=colonne):
                 self.assertEqual(len(testo) % colonne, 0)
                 byte = fino_alla_pausa(programma, domanda, battuto, colonne)
-                disegno = subprocess.run([SCHERMO[0], str(RIGHE), str(colonne)], input=byte,
+                disegno = subprocess.run([OPZIONI.schermo, str(RIGHE), str(colonne)], input=byte,
                                          capture_output=True, check=True).stdout.decode()
                 righe = [riga.split("|", 1)[1] for riga in disegno.splitlines()[:RIGHE]]
                 self.assertIn(testo, "".join(righe), disegno)
 
 
-def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    argomenti.add_argument("--intero", required=True)
-    argomenti.add_argument("--decimali", required=True)
-    argomenti.add_argument("--schermo")
-    opzioni, resto = argomenti.parse_known_args()
-    if opzioni.schermo:
-        SCHERMO.append(os.path.abspath(opzioni.schermo))
-    PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
-                     decimali=os.path.abspath(opzioni.decimali))
-    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    principale("intero", "decimali")

@@ -5,17 +5,17 @@
 # which the terminal throws away, is gone from the window too. xterm logs what it receives, for
 # the tables, and prints its screen (40 rows, for all of them) on Ctrl-F12. Then, in a window as
 # narrow as the question, the answer starts the next row.
-#   scrivania.sh BUILD_DIR
+#   scrivania.sh INSTALL_TREE
 set -Eeuo pipefail
 # A command that fails where no check expects it still says so, with where.
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" failed"' ERR
-build=$1
+installato=$1
 # shellcheck source=xvfb.sh
 . "$(dirname "$0")/xvfb.sh"
 fallito=0
 manca() { echo "FAIL: $*"; fallito=1; }
 
-cmake --install "$build" --prefix "$lavoro/prefisso" >/dev/null
+ln -s "$installato" "$lavoro/prefisso"  # the install tree, made beforehand for every check
 
 # The xterm dex finds first on the PATH logs to a file; the programs come from the install.
 xterm_vero=$(command -v xterm)  # the narrow window below logs nothing, to no file
@@ -27,6 +27,10 @@ export PATH="$lavoro/comandi:$lavoro/prefisso/bin:$PATH" HOME="$lavoro" XDG_DATA
 unset NO_COLOR
 
 finestra_chiusa() { ! xdotool search --name "$1"; }
+# A printed screen with two rows at least.
+stampato() { [ "$(wc -l <"$1" 2>/dev/null || echo 0)" -ge 2 ]; }
+# The question written again on its row, after the echo of Ctrl-Z.
+dopo_ctrl_z() { [ "$(grep -o "$1" "$TAGLI_REGISTRO" | wc -l)" -ge 2 ]; }
 
 prova() {
   local programma=$1 titolo=$2 domanda=$3 risposta=$4 tabella=$5
@@ -46,7 +50,7 @@ prova() {
   # written again on its row, and the answer after it is what is read.
   xdotool type --delay 20 12
   xdotool key ctrl+z
-  sleep 0.5
+  aspetta dopo_ctrl_z "$domanda" || { manca "$programma: the question not written again after Ctrl-Z"; return; }
   xdotool type --delay 20 "$risposta"
   xdotool key Return
   aspetta grep -q "Premere un tasto per continuare" "$TAGLI_REGISTRO" \
@@ -60,7 +64,8 @@ prova() {
   [ "$domande" -eq 1 ] || manca "$programma: the question shown $domande times: $(cat -A "$TAGLI_SCHERMO")"
   grep -qx "$domanda.*: $risposta *" "$TAGLI_SCHERMO" \
     || manca "$programma: the question's row does not show $risposta: $(cat -A "$TAGLI_SCHERMO")"
-  sleep 1
+  # A check in itself: half a second at the pause, and the window is still there.
+  sleep 0.5
   xdotool search --name "$nome" >/dev/null || { manca "$programma: the window closed before the key"; return; }
   xdotool key space
   aspetta finestra_chiusa "$nome" || manca "$programma: the window stayed open after the key"
@@ -73,21 +78,25 @@ prova() {
 # screen to a file on ESC [ i.
 margine() {
   local programma=$1 domanda=$2 risposta=$3
-  local schermo="$lavoro/$programma.schermo"
-  "$xterm_vero" -geometry "${#domanda}x40" -xrm "XTerm*printerCommand: cat > '$schermo'" \
-    -xrm 'XTerm*printAttributes: 0' -e sh -c "$programma; printf '\\033[i'; sleep 1" 2>/dev/null &
+  local schermo="$lavoro/$programma.schermo" registro="$lavoro/$programma.margine.log"
+  "$xterm_vero" -geometry "${#domanda}x40" -l -lf "$registro" \
+    -xrm "XTerm*printerCommand: cat > '$schermo'" -xrm 'XTerm*printAttributes: 0' \
+    -e sh -c "$programma; printf '\\033[i'; read riga" 2>/dev/null &
   local finestra_xterm=$!
   local finestra
   aspetta xdotool search --onlyvisible --pid "$finestra_xterm" \
     || { manca "$programma: no narrow window"; return; }
   finestra=$(xdotool search --onlyvisible --pid "$finestra_xterm" | head -n 1)
   xdotool windowfocus --sync "$finestra"
-  sleep 0.5
+  aspetta grep -qF "$domanda" "$registro" || { manca "$programma: no question in the narrow window"; return; }
   xdotool type --delay 20 "$risposta"
   xdotool key Return
-  sleep 0.5
+  aspetta grep -q "Premere un tasto" "$registro" || { manca "$programma: no pause in the narrow window"; return; }
   xdotool key space
-  aspetta test -s "$schermo" || { manca "$programma: the narrow window printed no screen"; return; }
+  # The screen printed whole: the question's row and the answer's.
+  aspetta stampato "$schermo" \
+    || { manca "$programma: the narrow window printed no screen"; return; }
+  kill "$finestra_xterm" 2>/dev/null || true
   wait "$finestra_xterm" || true
   local righe
   righe=$(head -n 2 "$schermo")

@@ -7,300 +7,29 @@ Ctrl-C and Ctrl-Z typed on the terminal reach it as they would from a shell.
 Every read has a timeout. Every case ends by checking that the terminal's
 modes are what they were, the colours are reset and the title is popped.
 
-    terminale.py --intero PATH --decimali PATH [--parte K/N] [unittest options]
+    terminale.py --intero PATH --decimali PATH [--guasti PATH] [--riga ROW] [unittest options]
 """
 
-import argparse
 import ctypes
 import fcntl
 import itertools
 import os
 import random
 import re
-import resource
 import select
 import signal
 import socket
 import struct
-import sys
 import tempfile
 import termios
 import time
 import unittest
 
-from pseudoterminale import (CaricatoreDellaParte, LatoMaster, aggiungi_opzione_parte,
-                             della_parte, scegli_parte, tabella)
-
-ATTESA = LatoMaster.ATTESA  # seconds for anything the program should do at once
-
-ESC = b"\x1b"
-SALVA_TITOLO = ESC + b"[22;0t"
-RIPRENDI_TITOLO = ESC + b"[23;0t"
-COLORI_PREDEFINITI = ESC + b"[0m"
-PULISCI_SOTTO = ESC + b"[J"
-# While the window is coloured, before each line break and before the invitation.
-PULISCI_RIGA = ESC + b"[K"
-# A signal or a stop at the start of a row: colours back to the terminal's, the rest of the screen
-# cleaned, title popped.
-RIPRISTINO = COLORI_PREDEFINITI + PULISCI_SOTTO + RIPRENDI_TITOLO
-# After the invitation, the rest of its row coloured; after the key, the colours end before the
-# last line break, and the screen below is cleaned.
-FINE = PULISCI_RIGA + COLORI_PREDEFINITI + b"\r\n" + PULISCI_SOTTO + RIPRENDI_TITOLO
-INVITO = b"Premere un tasto per continuare . . . "
-RIFIUTO_INTERO = b"tagli-intero: serve un numero intero di euro, da -2147483648 a 2147483647"
-
-PROGRAMMI = {}  # filled from the command line
-# Under the sanitizers, the fault signals they catch go to them once the terminal is put back.
-SANITIZZATORI = []
-GUASTI = []  # the library that plants a real fault at the pause, where it was built
-DEI_SANITIZZATORI = {signal.SIGSEGV: b"SEGV", signal.SIGBUS: b"BUS", signal.SIGFPE: b"FPE"}
-
-INTERO = {
-    "nome": "intero",
-    "titolo": b"SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)",
-    "colori": ESC + b"[107;34m",
-    "domanda": b"Dammi lo stipendio   : ",
-    "risposta": b"388",
-    "intestazione": b"SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA",
-}
-DECIMALI = {
-    "nome": "decimali",
-    "titolo": b"SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)",
-    "colori": ESC + b"[44;97m",
-    "domanda": b"Inserisci la cifra da suddividere : ",
-    "risposta": b"12.34",
-    "intestazione": b"SUDDIVISIONE TAGLI EURO PARTE DECIMALE",
-}
-
-
-def ripristino(programma):
-    """A signal or a stop at the question or the pause, in the middle of a row: the screen below
-    cleaned, the cursor's row coloured again to the margin, then colours reset and title popped."""
-    return (COLORI_PREDEFINITI + PULISCI_SOTTO + programma["colori"] + PULISCI_RIGA
-            + COLORI_PREDEFINITI + RIPRENDI_TITOLO)
-
-
-def ripristinato(finale):
-    """The bytes end with the terminal put back: after a signal, or after the key."""
-    return finale.endswith((RIPRISTINO, ripristino(INTERO), ripristino(DECIMALI),
-                            FINE[len(PULISCI_RIGA):]))
-
-
-def riscritture(scritto, domanda):
-    """The question written again on its own row, each right after the echo of a Ctrl-Z."""
-    return scritto.count(b"\r" + domanda)
-
-
-def vestizione(programma):
-    """What the terminal receives before the question."""
-    return (SALVA_TITOLO + ESC + b"]2;" + programma["titolo"] + b"\x07" + programma["colori"]
-            + PULISCI_SOTTO)
-
-
-class Sessione(LatoMaster):
-    """One run of a program on a new pseudo-terminal, under a minimal job-control shell."""
-
-    def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
-                 file_ingresso=None, file_errore=None, capo_sessione=False, lanciatore=False,
-                 battuto_prima=b"", colonne=None, terminale=None, genitore_andato=False):
-        master, self.slave = terminale or os.openpty()
-        if colonne:
-            fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne, 0, 0))
-        super().__init__(master)
-        self.modi_iniziali = termios.tcgetattr(self.slave)
-        ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
-        ambiente.update(ambiente_extra or {})
-        ambiente = {nome: valore for nome, valore in ambiente.items() if valore is not None}
-        percorso = PROGRAMMI[programma["nome"]]
-        argv = [percorso]
-        if lanciatore:  # a script that starts it, then waits for Enter: sh is the job
-            argv = ["/bin/sh", "-c", '"$0"; stato=$?; read riga; exit $stato', percorso]
-        # Typed before the program starts: the terminal echoes it at once.
-        self.scrivi(battuto_prima)
-        lettura, scrittura = os.pipe()
-        # genitore_andato: the job's parent waits for a byte here, then goes.
-        self._congedo_letto, self._congedo = os.pipe()
-        shell = os.fork()
-        if shell == 0:
-            self._shell(argv, ambiente, scrittura, lettura, file_uscita, ignorati,
-                        file_ingresso, file_errore, capo_sessione, genitore_andato)
-        os.close(scrittura)
-        self.shell = shell
-        self.stati = os.fdopen(lettura, "rb", buffering=0)
-        self._riga_stati = b""
-        riga = self.stato()
-        assert riga.startswith("pid "), riga
-        self.pid = int(riga.split()[1])
-
-    def _shell(self, argv, ambiente, scrittura, lettura, file_uscita, ignorati,
-               file_ingresso, file_errore, capo_sessione, genitore_andato):
-        # Child process: becomes a session leader with the terminal, starts the job, reports.
-        # capo_sessione: the job leads a session of its own on the terminal, as in a window a
-        # desktop opens; its group is orphaned, and no one can continue it. genitore_andato: the
-        # job's parent goes when told to (genitore_se_ne_va), leaving the program to init, its
-        # group orphaned.
-        try:
-            os.close(self.master)
-            os.close(lettura)
-            os.close(self._congedo)
-            os.setsid()
-            if not capo_sessione:
-                fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
-            signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-            # The terminal's hangup goes to the session leader: this shell stays to report.
-            signal.signal(signal.SIGHUP, signal.SIG_IGN)
-            nipote_letto, nipote_scritto = os.pipe()
-            figlio = os.fork()
-            if figlio == 0:
-                if capo_sessione:
-                    os.setsid()
-                    fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
-                else:
-                    os.setpgid(0, 0)
-                    os.tcsetpgrp(self.slave, os.getpid())
-                # As a job-control shell starts a job: Python's own ignored signals back to their
-                # default, and those the tests were started with ignored (a script's "ctest &").
-                for segnale in (signal.SIGTTOU, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ,
-                                signal.SIGINT, signal.SIGQUIT):
-                    signal.signal(segnale, signal.SIG_DFL)
-                for segnale in ignorati:  # as nohup does
-                    signal.signal(segnale, signal.SIG_IGN)
-                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-                for fd in (0, 1, 2):
-                    os.dup2(self.slave, fd)
-                if file_uscita:
-                    uscita = os.open(file_uscita, os.O_WRONLY | os.O_CREAT | os.O_TRUNC
-                                     | os.O_NOCTTY, 0o600)
-                    os.dup2(uscita, 1)
-                    os.close(uscita)
-                if file_errore:
-                    errore = os.open(file_errore, os.O_WRONLY | os.O_CREAT | os.O_TRUNC
-                                     | os.O_NOCTTY, 0o600)
-                    os.dup2(errore, 2)
-                    os.close(errore)
-                if isinstance(file_ingresso, int):  # a descriptor already open
-                    os.dup2(file_ingresso, 0)
-                elif file_ingresso:
-                    ingresso = os.open(file_ingresso, os.O_RDONLY | os.O_NOCTTY)
-                    os.dup2(ingresso, 0)
-                    os.close(ingresso)
-                os.close(self.slave)
-                os.close(scrittura)
-                if genitore_andato and os.fork() != 0:
-                    os.read(self._congedo_letto, 1)
-                    os._exit(0)
-                if genitore_andato:  # the program's pid, for the shell to follow
-                    os.write(nipote_scritto, f"{os.getpid()}\n".encode())
-                os.execve(argv[0], argv, ambiente)
-            if not capo_sessione:
-                try:
-                    os.setpgid(figlio, figlio)
-                except OSError:
-                    pass  # the job did it first
-                os.tcsetpgrp(self.slave, figlio)
-
-            def in_secondo_piano(*_):  # as bg does: the terminal back to the shell
-                os.tcsetpgrp(self.slave, os.getpgrp())
-                os.write(scrittura, b"dietro\n")
-            signal.signal(signal.SIGUSR1, in_secondo_piano)
-            os.write(scrittura, f"pid {figlio}\n".encode())
-            if genitore_andato:  # its end is init's to collect: only that it ended is told
-                programma = os.pidfd_open(int(os.read(nipote_letto, 32)))
-                os.waitpid(figlio, 0)
-                os.write(scrittura, b"genitore andato\n")
-                select.select([programma], [], [])
-                os.write(scrittura, b"fine ?\n")
-                return
-            while True:
-                _, stato = os.waitpid(figlio, os.WUNTRACED | os.WCONTINUED)
-                if os.WIFSTOPPED(stato):
-                    os.write(scrittura, b"fermo\n")
-                elif os.WIFCONTINUED(stato):
-                    os.write(scrittura, b"ripreso\n")
-                else:
-                    os.write(scrittura, f"fine {os.waitstatus_to_exitcode(stato)}\n".encode())
-                    break
-        finally:
-            os._exit(0)
-
-    def stato(self, attesa=ATTESA):
-        """The shell's next report: 'pid N', 'fermo', 'ripreso' or 'fine STATUS'."""
-        limite = time.monotonic() + attesa
-        while b"\n" not in self._riga_stati:
-            resto = limite - time.monotonic()
-            if resto <= 0 or not select.select([self.stati], [], [], resto)[0]:
-                raise AssertionError("no report from the job within the time allowed")
-            parte = self.stati.read(256)
-            if not parte:
-                raise AssertionError("the shell ended without a report")
-            self._riga_stati += parte
-        riga, self._riga_stati = self._riga_stati.split(b"\n", 1)
-        return riga.decode()
-
-    def genitore_se_ne_va(self):
-        """With genitore_andato: the program's parent exits now."""
-        os.write(self._congedo, b"x")
-        assert self.stato() == "genitore andato"
-
-    def in_secondo_piano(self):
-        """The shell takes the terminal back; the job, stopped, is then in the background."""
-        os.kill(self.shell, signal.SIGUSR1)
-        assert self.stato() == "dietro"
-
-    def nessuno_stato(self, attesa):
-        """True when the job reports nothing (keeps running, unstopped) for this long."""
-        return not self._riga_stati and not select.select([self.stati], [], [], attesa)[0]
-
-    def rimasto_per_la_shell(self):
-        """The bytes typed but not read, that the shell would read next."""
-        modi = self.modi()
-        modi[3] &= ~termios.ICANON  # canonical mode would hide a line not ended
-        termios.tcsetattr(self.slave, termios.TCSANOW, modi)
-        rimasto = b""
-        while select.select([self.slave], [], [], 0.1)[0]:
-            rimasto += os.read(self.slave, 4096)
-        return rimasto
-
-    def modi(self):
-        return termios.tcgetattr(self.slave)
-
-    def aspetta_modi(self, condizione, attesa=ATTESA):
-        limite = time.monotonic() + attesa
-        while not condizione(self.modi()):
-            if time.monotonic() > limite:
-                raise AssertionError(f"terminal modes not as expected: {self.modi()}")
-            time.sleep(0.01)
-
-    def in_pausa(self):
-        """Waits for the invitation and for the key wait to be armed; gives the offset after it."""
-        dopo = self.aspetta(INVITO)
-        self.tasto_atteso()
-        return dopo
-
-    def tasto_atteso(self):
-        """The key wait armed: canonical mode and echo off."""
-        self.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
-
-    def chiudi(self):
-        try:
-            os.killpg(self.pid, signal.SIGKILL)  # the job's group: the program, and its launcher
-        except ProcessLookupError:
-            pass
-        try:
-            os.waitpid(self.shell, 0)
-        except ChildProcessError:
-            pass
-        self.stati.close()
-        os.close(self._congedo)
-        os.close(self._congedo_letto)
-        if self.master is not None:
-            os.close(self.master)
-        os.close(self.slave)
-
-    def riaggancia(self):
-        """The terminal goes away: its master side is closed."""
-        os.close(self.master)
-        self.master = None
+from prove import OPZIONI, principale, righe, tabella
+from pseudoterminale import ATTESA, Sessione
+from testi import (COLORI_PREDEFINITI, DECIMALI, DEI_SANITIZZATORI, ESC, FINE, INTERO, INVITO,
+                   PULISCI_RIGA, PULISCI_SOTTO, RIFIUTO_INTERO, RIPRENDI_TITOLO, RIPRISTINO,
+                   SALVA_TITOLO, ripristinato, ripristino, riscritture, vestizione)
 
 
 def stesso_numero_su_un_altro_devpts(numero):
@@ -339,6 +68,13 @@ def stesso_numero_su_un_altro_devpts(numero):
         os.waitpid(pid, 0)
         os.rmdir(cartella)
     return tuple(descrittori) if len(descrittori) == 2 else None
+
+
+def nome_del_segnale(segnale):
+    """sigterm, sigrtmin+5: the signal's name as the rows give it."""
+    if segnale in set(signal.Signals):
+        return signal.Signals(segnale).name.lower()
+    return f"sigrtmin+{segnale - signal.SIGRTMIN}"
 
 
 def leggi_file(percorso):
@@ -399,7 +135,8 @@ class ProvaTerminale(unittest.TestCase):
                 sessione.scrivi(programma["risposta"] + b"\r")
                 sessione.aspetta(programma["intestazione"], dopo)
                 dopo = sessione.in_pausa()
-                # The pause waits for a key.
+                # The pause waits for a key: a check in itself, 0.3 s with no end and no stop.
+                self.assertTrue(sessione.continua())
                 self.assertTrue(sessione.nessuno_stato(0.3))
                 sessione.scrivi(b"x")
                 self.assertEqual(sessione.stato(), "fine 0")
@@ -412,7 +149,7 @@ class ProvaTerminale(unittest.TestCase):
         sessione.aspetta(INTERO["domanda"])
         sessione.scrivi(b"5\rzz")
         dopo = sessione.in_pausa()
-        self.assertTrue(sessione.nessuno_stato(0.3))
+        self.assertTrue(sessione.continua())
         # A key that sends several bytes is one key, and none of its bytes reach the shell.
         sessione.scrivi(b"\x1b[A")
         self.assertEqual(sessione.stato(), "fine 0")
@@ -425,7 +162,7 @@ class ProvaTerminale(unittest.TestCase):
         sessione.scrivi(b"abc\r")
         sessione.aspetta(b"tagli-intero: serve un numero intero")
         dopo = sessione.in_pausa()
-        self.assertTrue(sessione.nessuno_stato(0.3))
+        self.assertTrue(sessione.continua())
         sessione.scrivi(b" ")
         self.assertEqual(sessione.stato(), "fine 1")
         self.controlla_ripristino(sessione, dopo)
@@ -442,7 +179,7 @@ class ProvaTerminale(unittest.TestCase):
             ("sighup alla pausa", "pausa", signal.SIGHUP, -signal.SIGHUP),
         ] + [
             # Every other signal whose default ends the program, sent at the pause.
-            (f"signal {int(segnale)} alla pausa", "pausa", segnale, -segnale)
+            (f"{nome_del_segnale(segnale)} alla pausa", "pausa", segnale, -segnale)
             for segnale in (signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
                             signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
                             signal.SIGXFSZ, signal.SIGPIPE, signal.SIGIO, signal.SIGPWR,
@@ -452,8 +189,8 @@ class ProvaTerminale(unittest.TestCase):
                             signal.SIGABRT, signal.SIGBUS, signal.SIGFPE, signal.SIGILL,
                             signal.SIGSEGV, signal.SIGSYS, signal.SIGTRAP)
         ]
-        for (nome, dove, come, stato), programma in della_parte(
-                itertools.product(casi, (INTERO, DECIMALI))):
+        for (nome, dove, come, stato), programma in righe(
+                itertools.product(casi, (INTERO, DECIMALI)), lambda riga: riga[0][0]):
             with self.subTest(nome, programma=programma["nome"]):
                 sessione = self.sessione(programma)
                 dopo = sessione.aspetta(programma["domanda"])
@@ -464,7 +201,7 @@ class ProvaTerminale(unittest.TestCase):
                     sessione.scrivi(come)
                 else:
                     os.kill(sessione.pid, come)
-                if SANITIZZATORI and come in DEI_SANITIZZATORI:
+                if OPZIONI.sanitizzatori and come in DEI_SANITIZZATORI:
                     # AddressSanitizer's own report, after the terminal is put back.
                     self.assertEqual(sessione.stato(), "fine 1")
                     scritto = sessione.leggi_tutto()
@@ -480,19 +217,20 @@ class ProvaTerminale(unittest.TestCase):
     def test_guasto_vero_alla_pausa(self):
         # A breakpoint left in the code, a system call a sandbox traps, a stack overflow: the
         # terminal is put back all the same, and the program ends by the signal.
-        if not GUASTI:
-            self.skipTest("no library to plant the faults (--guasti): left out")
         casi = [("trappola", signal.SIGTRAP), ("sistema", signal.SIGSYS), ("pila", signal.SIGSEGV)]
-        for (guasto, segnale), programma in della_parte(itertools.product(casi, (INTERO, DECIMALI))):
+        scelte = righe(itertools.product(casi, (INTERO, DECIMALI)), lambda riga: riga[0][0])
+        if not OPZIONI.guasti:
+            self.skipTest("no library to plant the faults (--guasti): left out")
+        for (guasto, segnale), programma in scelte:
             with self.subTest(guasto, programma=programma["nome"]):
-                ambiente = {"LD_PRELOAD": GUASTI[0], "TAGLI_GUASTO": guasto}
-                if SANITIZZATORI:
+                ambiente = {"LD_PRELOAD": OPZIONI.guasti, "TAGLI_GUASTO": guasto}
+                if OPZIONI.sanitizzatori:
                     ambiente["ASAN_OPTIONS"] = "verify_asan_link_order=0:detect_leaks=0"
                 sessione = self.sessione(programma, ambiente)
                 sessione.aspetta(programma["domanda"])
                 sessione.scrivi(programma["risposta"] + b"\r")
                 dopo = sessione.aspetta(INVITO)
-                if SANITIZZATORI and guasto == "pila":
+                if OPZIONI.sanitizzatori and guasto == "pila":
                     # AddressSanitizer's own report, after the terminal is put back; read as it
                     # comes, since it is longer than the terminal holds.
                     sessione.aspetta(b"==ABORTING", dopo)
@@ -517,11 +255,10 @@ class ProvaTerminale(unittest.TestCase):
                     os.kill(sessione.pid, signal.SIGSEGV)
                     self.assertTrue(sessione.stato().startswith("fine "))
                     self.assertEqual(sessione.modi(), sessione.modi_iniziali)
-                    self.assertTrue(ripristinato(sessione.leggi_tutto()) or SANITIZZATORI)
+                    self.assertTrue(ripristinato(sessione.leggi_tutto()) or OPZIONI.sanitizzatori)
                 finally:
                     sessione.chiudi()
 
-    @tabella
     def test_riga_battuta_prima_della_domanda(self):
         # Typed before the question exists: its echo is above the question, so the program ends
         # the question's row itself. The refusal and the note start at column 0, counted from
@@ -537,7 +274,7 @@ class ProvaTerminale(unittest.TestCase):
              + b"\r\n" + INVITO),
         ]
         self.assertEqual((len(INTERO["domanda"]) + len(RIFIUTO_INTERO)) % 48, 0)
-        for nome, programma, battuto, atteso in della_parte(casi):
+        for nome, programma, battuto, atteso in righe(casi):
             with self.subTest(nome):
                 colonne = 48 if "48" in nome else None
                 sessione = self.sessione(programma, battuto_prima=battuto, colonne=colonne)
@@ -551,7 +288,7 @@ class ProvaTerminale(unittest.TestCase):
     def test_ctrl_z_alla_pausa(self):
         sessione, dopo = self.alla_pausa(DECIMALI)
         dopo = self.ferma_e_riprendi(sessione, DECIMALI, dopo)
-        self.assertTrue(sessione.nessuno_stato(0.3))
+        self.assertTrue(sessione.continua())
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
         self.assertEqual(sessione.leggi_tutto()[dopo:], FINE)
@@ -603,8 +340,9 @@ class ProvaTerminale(unittest.TestCase):
             ("sigttin alla domanda", "domanda", signal.SIGTTIN),
             ("sigttou alla pausa", "pausa", signal.SIGTTOU),
         ]
-        for (nome, dove, come), (orfano, opzioni), programma in della_parte(
-                itertools.product(casi, self.ORFANI, (INTERO, DECIMALI))):
+        for (nome, dove, come), (orfano, opzioni), programma in righe(
+                itertools.product(casi, self.ORFANI, (INTERO, DECIMALI)),
+                lambda riga: f"{riga[0][0]}, {riga[1][0]}"):
             with self.subTest(nome, orfano=orfano, programma=programma["nome"]):
                 sessione = self.sessione(programma, **opzioni)
                 dopo = sessione.aspetta(programma["domanda"])
@@ -614,6 +352,7 @@ class ProvaTerminale(unittest.TestCase):
                     sessione.scrivi(programma["risposta"] + b"\r")
                     dopo = sessione.in_pausa()
                 for _ in range(2):
+                    prima = sessione.risvegli()
                     if isinstance(come, bytes):
                         sessione.scrivi(come)
                     else:
@@ -622,7 +361,8 @@ class ProvaTerminale(unittest.TestCase):
                         # The Ctrl-Z's echo, then the question again on its row.
                         dopo = sessione.aspetta(b"\r" + programma["domanda"], sessione.aspetta(
                             b"^Z", dopo))
-                self.assertTrue(sessione.nessuno_stato(0.3), "the program stopped or ended")
+                    # Woken by the signal, it goes on waiting for input, not stopped.
+                    self.assertTrue(sessione.continua(prima), "the program stopped or ended")
                 if dove == "domanda":
                     sessione.scrivi(programma["risposta"] + b"\r")
                     dopo = sessione.in_pausa()
@@ -645,8 +385,8 @@ class ProvaTerminale(unittest.TestCase):
         # Ctrl-Z discards the line typed so far: the question is written again on its row, so
         # what is on the screen after it is what counts, and the tables split that.
         divisione = b"    1 da  20\x1b[K\r\n    1 da  10\x1b[K\r\n    0 da   5\x1b[K\r\n    2 da   2"
-        for (orfano, opzioni), programma in della_parte(
-                itertools.product(self.ORFANI, (INTERO, DECIMALI))):
+        for (orfano, opzioni), programma in righe(
+                itertools.product(self.ORFANI, (INTERO, DECIMALI)), lambda riga: riga[0][0]):
             with self.subTest(orfano=orfano, programma=programma["nome"]):
                 sessione = self.sessione(programma, **opzioni)
                 dopo = sessione.aspetta(programma["domanda"])
@@ -692,7 +432,6 @@ class ProvaTerminale(unittest.TestCase):
                     if not battuto:
                         self.assertIn(PULISCI_RIGA + b"\r\ntagli-intero: serve un numero", scritti[0])
 
-    @tabella
     def test_riga_della_risposta(self):
         # Between the question and the tables, the answer's line ended once (by the terminal's
         # echo or by the program), then the empty line: whatever the modes and the answer's length.
@@ -704,7 +443,7 @@ class ProvaTerminale(unittest.TestCase):
             ("-echo echonl", (termios.ECHO, termios.ECHONL), b"388\r", b"\r\n"),
             ("1100 caratteri", (0, 0), lunga + b"\r", lunga + b"\r\n"),
         ]
-        for nome, (spenti, accesi), battuto, atteso in della_parte(casi):
+        for nome, (spenti, accesi), battuto, atteso in righe(casi):
             with self.subTest(nome):
                 sessione = self.sessione(INTERO)
                 modi = sessione.modi()
@@ -908,7 +647,7 @@ class ProvaTerminale(unittest.TestCase):
         os.kill(sessione.pid, signal.SIGCONT)
         self.assertEqual(sessione.stato(), "ripreso")
         sessione.tasto_atteso()
-        self.assertTrue(sessione.nessuno_stato(0.5), "a key typed while stopped ended the pause")
+        self.assertTrue(sessione.continua(), "a key typed while stopped ended the pause")
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
 
@@ -917,11 +656,11 @@ class ProvaTerminale(unittest.TestCase):
         sessione = self.sessione(INTERO, ignorati=(signal.SIGHUP,))
         sessione.aspetta(INTERO["domanda"])
         os.kill(sessione.pid, signal.SIGHUP)
-        self.assertTrue(sessione.nessuno_stato(0.3), "SIGHUP ended the program at the question")
+        self.assertTrue(sessione.continua(), "SIGHUP ended the program at the question")
         sessione.scrivi(b"388\r")
         dopo = sessione.in_pausa()
         os.kill(sessione.pid, signal.SIGHUP)
-        self.assertTrue(sessione.nessuno_stato(0.3), "SIGHUP ended the program at the pause")
+        self.assertTrue(sessione.continua(), "SIGHUP ended the program at the pause")
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
         self.controlla_ripristino(sessione, dopo)
@@ -1093,7 +832,7 @@ class ProvaTerminale(unittest.TestCase):
         # A read of the terminal waits for one byte, as another reader of it would find it.
         caratteri = sessione.modi()[6]
         self.assertEqual((caratteri[termios.VMIN], caratteri[termios.VTIME]), (1, 0))
-        self.assertTrue(sessione.nessuno_stato(0.3), "the pause ended without a key")
+        self.assertTrue(sessione.continua(), "the pause ended without a key")
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
         self.assertEqual(sessione.modi(), modi)
@@ -1142,7 +881,6 @@ class ProvaTerminale(unittest.TestCase):
                             scritto += os.read(altro_master, 4096)
                         self.assertEqual(scritto, messaggio + b"\r\n")
 
-    @tabella
     def test_vestizione_secondo_l_ambiente(self):
         # Where the terminal has no title stack the title is left alone; the colours are set.
         senza_titolo = INTERO["colori"] + PULISCI_SOTTO
@@ -1186,7 +924,7 @@ class ProvaTerminale(unittest.TestCase):
             ("xterm-kitty", {"TERM": "xterm-kitty"}, vestizione(INTERO), FINE),
             ("alacritty", {"TERM": "alacritty"}, vestizione(INTERO), FINE),
         ]
-        for nome, ambiente, vestito, fine in della_parte(casi):
+        for nome, ambiente, vestito, fine in righe(casi):
             with self.subTest(nome):
                 sessione = self.sessione(INTERO, ambiente)
                 dopo = sessione.aspetta(INTERO["domanda"])
@@ -1206,22 +944,6 @@ class ProvaTerminale(unittest.TestCase):
                                  vestito.count(ESC) + fine.count(ESC) - fine.count(PULISCI_RIGA))
                 self.assertEqual(PULISCI_RIGA + b"\r\n" in finale, INTERO["colori"] in vestito)
 
-def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    argomenti.add_argument("--intero", required=True)
-    argomenti.add_argument("--decimali", required=True)
-    argomenti.add_argument("--sanitizzatori", action="store_true",
-                           help="the programs are built with AddressSanitizer")
-    argomenti.add_argument("--guasti", help="the library that plants a real fault at the pause")
-    aggiungi_opzione_parte(argomenti)
-    opzioni, resto = argomenti.parse_known_args()
-    scegli_parte(opzioni.parte)
-    SANITIZZATORI.extend([True] if opzioni.sanitizzatori else [])
-    GUASTI.extend([os.path.abspath(opzioni.guasti)] if opzioni.guasti else [])
-    PROGRAMMI.update(intero=os.path.abspath(opzioni.intero),
-                     decimali=os.path.abspath(opzioni.decimali))
-    unittest.main(argv=[sys.argv[0]] + resto, verbosity=2, testLoader=CaricatoreDellaParte())
-
 
 if __name__ == "__main__":
-    main()
+    principale("intero", "decimali")

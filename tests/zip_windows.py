@@ -14,13 +14,15 @@ The README's own command for the ZIP must name the file cpack makes.
     zip_windows.py --build DIR --e2e PATH --lanciatore CMD --readme PATH
 """
 
-import argparse
 import os
 import re
 import subprocess
 import sys
 import tempfile
 import zipfile
+
+import prove
+import testi
 
 ATTESI = {"tagli-intero.exe", "tagli-decimali.exe", "LEGGIMI.txt", "README.txt", "LICENSE.txt",
           "tagli-intero.txt", "tagli-decimali.txt", "tagli-intero.it.txt", "tagli-decimali.it.txt"}
@@ -33,8 +35,9 @@ ITALIANI = ("LEGGIMI.txt", "tagli-intero.it.txt", "tagli-decimali.it.txt")
 BOM = b"\xef\xbb\xbf"
 # What only a developer types: no such command in a user's guide.
 COMANDI = rb"\b(?:cmake|cpack|ctest|apt-get|apt|sudo|dpkg|git|gcc|g\+\+|mingw\S*)\b"
-INVITO = b"Premere un tasto per continuare . . ."
-DOMANDA_INTERO = b"Dammi lo stipendio   :"  # its spaces are the program's own
+# As a plain-text manual shows them, without the blank that ends each on the screen.
+INVITO = testi.INVITO.rstrip()
+DOMANDA_INTERO = testi.INTERO["domanda"].rstrip()  # its spaces are the program's own
 
 
 def utf8(testo):
@@ -46,12 +49,10 @@ def utf8(testo):
 
 
 def main():
-    argomenti = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    argomenti.add_argument("--build", required=True)
-    argomenti.add_argument("--e2e", required=True)
-    argomenti.add_argument("--lanciatore", required=True)
-    argomenti.add_argument("--readme", required=True)
-    opzioni = argomenti.parse_args()
+    resto = prove.opzioni("build", "e2e", "lanciatore", "readme")
+    if resto:
+        raise SystemExit(f"zip_windows.py: unknown arguments {resto}")
+    opzioni = prove.OPZIONI
 
     with tempfile.TemporaryDirectory() as cartella:
         subprocess.run(["cpack", "-G", "ZIP", "-B", os.path.join(cartella, "pacchetto")],
