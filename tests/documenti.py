@@ -444,20 +444,25 @@ def alla_pausa(aperta, programma):
     return aperta.in_pausa()
 
 
-def prova_vestizione(prova, frase, documento):
-    """The title and the colours the sentence gives, against the sequences on a terminal."""
+def vestizione_detta(frase):
+    """The title and the colours a sentence gives, as the sequences that set them."""
     colori = {"bright white": 7 + 60, "bianco brillante": 7 + 60, "blue": 4, "blu": 4}
     parole = "|".join(colori)
     titolo = re.search(r"(SUDDIVISIONE IMPORTO[^)]*\))", frase).group(1)
     inglese = re.search(rf"({parole}) text on an? ({parole}) background", frase)
     italiano = re.search(rf"testo ({parole}) su sfondo ({parole})", frase)
     testo, sfondo = (inglese or italiano).groups()
+    return (b"\x1b]2;" + titolo.encode() + b"\x07"
+            + f"\x1b[{40 + colori[sfondo]};{30 + colori[testo]}m".encode())
+
+
+@ingresso(lambda frase, documento: (vestizione_detta(frase), programma_di(documento)))
+def prova_vestizione(prova, frase, documento):
+    """The title and the colours the sentence gives, against the sequences on a terminal."""
     programma = programma_di(documento)
     aperta = sessione(prova, programma)
     dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
-    attese = (b"\x1b]2;" + titolo.encode() + b"\x07"
-              + f"\x1b[{40 + colori[sfondo]};{30 + colori[testo]}m".encode())
-    prova.assertIn(attese, aperta.letto[:dopo])
+    prova.assertIn(vestizione_detta(frase), aperta.letto[:dopo])
 
 
 @ingresso(lambda frase, documento: documento.programmi)
@@ -721,15 +726,23 @@ def prova_voci_della_scrivania(prova, frase, documento):
                                                                    frase)))
 
 
-def prova_senza_pila(prova, frase, documento):
-    """Each terminal the sentence tells by a variable or by TERM keeps its own title; tmux, which
-    names itself screen, and a terminal told by none of them get the program's."""
+def ambienti_senza_pila(frase):
+    """The environments of the terminals a sentence tells by a variable or by TERM."""
     variabili = re.findall(r"\b(STY|[A-Z]+_VERSION|WT_SESSION|MLTERM|TERM_PROGRAM=\w+)\b", frase)
     esatti = re.findall(r"TERM (?:is|è) (\w+)", frase)
     prefissi = re.findall(r"(?:starts with|comincia per) ([\w-]+)", frase)
     ambienti = [dict([v.split("=") if "=" in v else (v, "1")]) for v in variabili]
     ambienti += [{"TERM": t} for t in esatti]
     ambienti += [{"TERM": p + ("256color" if p.endswith("-") else "-256color")} for p in prefissi]
+    return ambienti
+
+
+@ingresso(lambda frase, documento: (tuple(sorted(map(repr, ambienti_senza_pila(frase)))),
+                                    "TMUX" in frase, programma_di(documento)))
+def prova_senza_pila(prova, frase, documento):
+    """Each terminal the sentence tells by a variable or by TERM keeps its own title; tmux, which
+    names itself screen, and a terminal told by none of them get the program's."""
+    ambienti = ambienti_senza_pila(frase)
     prova.assertGreaterEqual(len(ambienti), 10, ambienti)
     programma = programma_di(documento)
     titolo = b"\x1b]2;"
@@ -1095,8 +1108,8 @@ class ProvaAffermazioni(unittest.TestCase):
     @tabella
     def test_affermazioni(self):
         # A row of its own for each check, with every sentence it proves.
-        scelte = righe_scelte([r for r in AFFERMAZIONI if set(r[0]) & set(DEL_MODO[OPZIONI.windows])],
-                              lambda riga: riga[2].__name__.removeprefix("prova_"))
+        del_modo = [r for r in AFFERMAZIONI if set(r[0]) & set(DEL_MODO[OPZIONI.windows])]
+        scelte = righe_scelte(del_modo, lambda riga: riga[2].__name__.removeprefix("prova_"))
         esiti = {}
         provate = 0
         for nomi, frase, controllo in scelte:

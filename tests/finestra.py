@@ -18,7 +18,6 @@ import re
 import shlex
 import signal
 import struct
-import subprocess
 import tempfile
 import termios
 import time
@@ -26,7 +25,7 @@ import unittest
 
 import testi
 from prove import OPZIONI, principale, righe, tabella
-from pseudoterminale import (LatoMaster, di_nuovo_in_lettura, in_lettura, processi,
+from pseudoterminale import (LatoMaster, di_nuovo_in_lettura, disegna, in_lettura, processi,
                              stato_processo)
 
 RIGHE, COLONNE = 30, 80
@@ -121,12 +120,7 @@ class Shell(LatoMaster):
 
     def schermo(self):
         """The screen now: a list of (backgrounds, text) per row, and the cursor's row."""
-        self.leggi_tutto()
-        uscita = subprocess.run([OPZIONI.schermo, str(RIGHE), str(COLONNE)], input=self.letto,
-                                capture_output=True, check=True).stdout.decode()
-        righe = uscita.splitlines()
-        celle = [tuple(riga.split("|", 1)) for riga in righe[:RIGHE]]
-        return celle, int(righe[RIGHE].split()[1])
+        return disegna(self.leggi_tutto(), RIGHE, COLONNE)
 
     def chiudi(self):
         try:

@@ -21,6 +21,7 @@ import termios
 import unittest
 
 from prove import OPZIONI, principale
+from pseudoterminale import disegna
 
 AMBIENTE_ITALIANO = {}
 LINGUE = set()  # the locales there are to run in
@@ -73,9 +74,7 @@ def tearDownModule():
 
 def disegno(byte, colonne):
     """The rows' texts as libvterm draws the bytes."""
-    uscita = subprocess.run([OPZIONI.schermo, "24", str(colonne)], input=byte, capture_output=True,
-                            check=True).stdout.decode()
-    return [riga.split("|", 1)[1] for riga in uscita.splitlines()[:24]]
+    return [testo for _, testo in disegna(byte, 24, colonne)[0]]
 
 
 class ProvaLingua(unittest.TestCase):

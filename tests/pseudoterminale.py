@@ -8,6 +8,7 @@ import resource
 import select
 import signal
 import struct
+import subprocess
 import termios
 import time
 
@@ -81,6 +82,14 @@ def di_nuovo_in_lettura(pids, prima=None):
         if prima is not None and int(stato["voluntary_ctxt_switches"]) <= prima.get(pid, -1):
             return False
     return bool(pids)
+
+
+def disegna(byte, righe, colonne):
+    """The screen libvterm draws from the bytes (the `schermo` driver, --schermo): for each row
+    its backgrounds and its text, and the cursor's row."""
+    uscita = subprocess.run([OPZIONI.schermo, str(righe), str(colonne)], input=byte,
+                            capture_output=True, check=True).stdout.decode().splitlines()
+    return [tuple(riga.split("|", 1)) for riga in uscita[:righe]], int(uscita[righe].split()[1])
 
 
 class LatoMaster:

@@ -28,7 +28,7 @@ import pyte
 
 import testi
 from prove import OPZIONI, principale
-from pseudoterminale import LatoMaster
+from pseudoterminale import LatoMaster, disegna
 
 RIGHE, COLONNE = 30, 80
 INVITO = testi.INVITO
@@ -139,10 +139,8 @@ class ProvaMargine(unittest.TestCase):
             with self.subTest(testo[:20], colonne=colonne):
                 self.assertEqual(len(testo) % colonne, 0)
                 byte = fino_alla_pausa(programma, domanda, battuto, colonne)
-                disegno = subprocess.run([OPZIONI.schermo, str(RIGHE), str(colonne)], input=byte,
-                                         capture_output=True, check=True).stdout.decode()
-                righe = [riga.split("|", 1)[1] for riga in disegno.splitlines()[:RIGHE]]
-                self.assertIn(testo, "".join(righe), disegno)
+                righe = [scritta for _, scritta in disegna(byte, RIGHE, colonne)[0]]
+                self.assertIn(testo, "".join(righe), "\n".join(righe))
 
 
 if __name__ == "__main__":
