@@ -191,6 +191,8 @@ class Sessione(LatoMaster):
         self.shell = shell
         self.stati = os.fdopen(lettura, "rb", buffering=0)
         self._riga_stati = b""
+        self.genitore_andato = genitore_andato
+        self.finito = False  # the job's end told
         riga = self.stato()
         assert riga.startswith("pid "), riga
         self.pid = int(riga.split()[1])
@@ -274,15 +276,22 @@ class Sessione(LatoMaster):
                 select.select([programma], [], [])
                 os.write(scrittura, b"fine ?\n")
                 return
+            # Its end is seen, not collected: until chiudi the job's pid and group stay its own,
+            # and no other process can take the number and be killed in its place.
             while True:
-                _, stato = os.waitpid(figlio, os.WUNTRACED | os.WCONTINUED)
-                if os.WIFSTOPPED(stato):
+                visto = os.waitid(os.P_PID, figlio,
+                                  os.WEXITED | os.WSTOPPED | os.WCONTINUED | os.WNOWAIT)
+                if visto.si_code in (os.CLD_STOPPED, os.CLD_TRAPPED):
+                    os.waitid(os.P_PID, figlio, os.WSTOPPED | os.WNOHANG)
                     os.write(scrittura, b"fermo\n")
-                elif os.WIFCONTINUED(stato):
+                elif visto.si_code == os.CLD_CONTINUED:
+                    os.waitid(os.P_PID, figlio, os.WCONTINUED | os.WNOHANG)
                     os.write(scrittura, b"ripreso\n")
                 else:
-                    os.write(scrittura, f"fine {os.waitstatus_to_exitcode(stato)}\n".encode())
-                    break
+                    uscita = visto.si_status if visto.si_code == os.CLD_EXITED else -visto.si_status
+                    os.write(scrittura, f"fine {uscita}\n".encode())
+                    while True:
+                        signal.pause()
         finally:
             os._exit(0)
 
@@ -298,6 +307,7 @@ class Sessione(LatoMaster):
                 raise AssertionError("the shell ended without a report")
             self._riga_stati += parte
         riga, self._riga_stati = self._riga_stati.split(b"\n", 1)
+        self.finito = self.finito or riga.startswith(b"fine")
         return riga.decode()
 
     def genitore_se_ne_va(self):
@@ -364,14 +374,17 @@ class Sessione(LatoMaster):
         self.aspetta_modi(lambda m: not m[3] & (termios.ICANON | termios.ECHO))
 
     def chiudi(self):
-        try:
-            os.killpg(self.pid, signal.SIGKILL)  # the job's group: the program, and its launcher
-        except ProcessLookupError:
-            pass
-        try:
-            os.waitpid(self.shell, 0)
-        except ChildProcessError:
-            pass
+        # The job's group: the program, and its launcher. Its leader is not collected before
+        # this, so the number is still its own; once its parent went, only until its end is told.
+        while select.select([self.stati], [], [], 0)[0] and (parte := self.stati.read(256)):
+            self._riga_stati += parte
+        if not (self.genitore_andato and (self.finito or b"fine" in self._riga_stati)):
+            try:
+                os.killpg(self.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        os.kill(self.shell, signal.SIGKILL)
+        os.waitpid(self.shell, 0)
         self.stati.close()
         os.close(self._congedo)
         os.close(self._congedo_letto)
