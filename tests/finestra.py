@@ -361,14 +361,10 @@ class ProvaFinestra(ControlliSchermo, unittest.TestCase):
                 riga = self.riga_di(celle, programma["domanda"])
                 self.assertEqual(celle[riga][0], programma["sfondo"] * COLONNE, disegno(celle))
                 if tasto == b"\x1a":
-                    # Gone, and told so by bash before the next program's question.
-                    self.shell.scrivi(b"kill -9 %1\r")
-                    self.shell.aspetta_prompt(dopo)
-                    limite = time.monotonic() + ATTESA
-                    while b"Killed" not in self.shell.letto[dopo:]:
-                        self.assertLess(time.monotonic(), limite, "bash did not tell the kill")
-                        self.shell.scrivi(b"\r")
-                        self.shell.aspetta_prompt(len(self.shell.letto))
+                    # Gone and collected, so that bash has nothing to tell about it later.
+                    self.shell.scrivi(b"kill -9 %1; while jobs %1 >/dev/null 2>&1; do sleep 0.01;"
+                                      b" done; echo rac''colto\r")
+                    self.shell.aspetta_prompt(self.shell.aspetta(b"raccolto\r\n", dopo))
             with self.subTest(tasto):
                 self.per_entrambi(prova)
 
