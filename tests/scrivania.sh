@@ -96,7 +96,7 @@ margine() {
   # The screen printed whole: the question's row and the answer's.
   aspetta stampato "$schermo" \
     || { manca "$programma: the narrow window printed no screen"; return; }
-  kill "$finestra_xterm" 2>/dev/null || true
+  xdotool key Return  # the window's shell ends, and the window with it
   wait "$finestra_xterm" || true
   local righe
   righe=$(head -n 2 "$schermo")
