@@ -36,11 +36,11 @@ prova() {
   local programma=$1 titolo=$2 domanda=$3 risposta=$4 tabella=$5
   export TAGLI_REGISTRO="$lavoro/$programma.log" TAGLI_SCHERMO="$lavoro/$programma.finestra"
   local nome="^${titolo//[()]/\\&}\$"
-  dex --term xterm "$lavoro/prefisso/share/applications/$programma.desktop" >/dev/null 2>&1 &
+  dex --term xterm "$lavoro/prefisso/share/applications/$programma.desktop" >"$lavoro/dex.log" 2>&1 &
   local lancio=$!
   # Focused once mapped: before, xdotool finds the window but cannot focus it.
   aspetta xdotool search --onlyvisible --name "$nome" \
-    || { manca "$programma: no window titled '$titolo'"; return; }
+    || { manca "$programma: no window titled '$titolo'; dex said: $(cat "$lavoro/dex.log"); the terminal got: $(cat -v "$TAGLI_REGISTRO" 2>&1 || true)"; return; }
   local finestra
   finestra=$(xdotool search --onlyvisible --name "$nome" | head -n 1)
   xdotool windowfocus --sync "$finestra"
