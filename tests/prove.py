@@ -19,7 +19,8 @@ PERCORSI = ("intero", "decimali", "schermo", "guasti", "build", "readme", "licen
 
 
 def analizzatore():
-    argomenti = argparse.ArgumentParser(add_help=False)
+    # No abbreviations: what is not ours, unittest's --locals too, goes on to unittest whole.
+    argomenti = argparse.ArgumentParser(add_help=False, allow_abbrev=False)
     for nome in PERCORSI + ("bash", "versione", "python-pyte"):
         argomenti.add_argument(f"--{nome}")
     argomenti.add_argument("--lanciatore", default="", help="the command that runs the programs")
