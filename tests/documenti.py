@@ -437,13 +437,6 @@ def sessione(prova, programma, ambiente=None):
     return aperta
 
 
-def alla_pausa(aperta, programma):
-    """The usual answer given; the offset after the invitation."""
-    aperta.aspetta(SESSIONI[programma]["domanda"])
-    aperta.scrivi(SESSIONI[programma]["risposta"] + b"\r")
-    return aperta.in_pausa()
-
-
 def vestizione_detta(frase):
     """The title and the colours a sentence gives, as the sequences that set them."""
     colori = {"bright white": 7 + 60, "bianco brillante": 7 + 60, "blue": 4, "blu": 4}
@@ -480,7 +473,7 @@ def un_segnale(programma, segnale):
     """Sent at the pause: (exit status, modes restored, terminal put back)."""
     aperta = pseudoterminale.Sessione(SESSIONI[programma])
     try:
-        dopo = alla_pausa(aperta, programma)
+        dopo = aperta.risposto()
         os.kill(aperta.pid, segnale)
         stato = aperta.stato()
         finale = aperta.leggi_tutto()[dopo:]
@@ -520,7 +513,7 @@ def prova_sospensione(prova, frase, documento):
     kept; back in the foreground, dressed again with the invitation again."""
     programma = programma_di(documento)
     aperta = sessione(prova, programma)
-    dopo = alla_pausa(aperta, programma)
+    dopo = aperta.risposto()
     aperta.scrivi(b"\x1a")
     prova.assertEqual(aperta.stato(), "fermo")
     prova.assertEqual(aperta.modi(), aperta.modi_iniziali)
@@ -552,7 +545,7 @@ def prova_fermata_impossibile(prova, frase, documento):
         aperta.scrivi(b"\x1a")
         aperta.aspetta(b"\r" + SESSIONI[programma]["domanda"], dopo)
         prova.assertTrue(aperta.continua(prima), "the program stopped or ended")
-        alla_pausa(aperta, programma)
+        aperta.risposto()
         # What is read is what follows the question written again, not the 12 before it.
         prova.assertIn(b"\r" + SESSIONI[programma]["domanda"] + testi.PULISCI_RIGA
                        + SESSIONI[programma]["risposta"] + b"\r\n", aperta.letto)
@@ -672,7 +665,7 @@ def prova_pausa_un_tasto(prova, frase, documento):
     programma = programma_di(documento)
     for tasto in (b"x", b"\x13"):
         aperta = sessione(prova, programma)
-        dopo = alla_pausa(aperta, programma)
+        dopo = aperta.risposto()
         aperta.scrivi(tasto)
         prova.assertEqual(aperta.stato(), "fine 0")
         prova.assertEqual(aperta.leggi_tutto()[dopo:], testi.FINE)
@@ -701,7 +694,7 @@ def prova_term_muto(prova, frase, documento):
     programma = programma_di(documento)
     for valore in (None, "", "dumb"):
         aperta = sessione(prova, programma, {"TERM": valore})
-        alla_pausa(aperta, programma)
+        aperta.risposto()
         aperta.scrivi(b"x")
         prova.assertEqual(aperta.stato(), "fine 0")
         prova.assertNotIn(b"\x1b", aperta.leggi_tutto(), valore)

@@ -174,6 +174,7 @@ class Sessione(LatoMaster):
         ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
         ambiente.update(ambiente_extra or {})
         ambiente = {nome: valore for nome, valore in ambiente.items() if valore is not None}
+        self.programma = programma
         self.percorso = percorso = getattr(OPZIONI, programma["nome"])
         argv = [percorso]
         if lanciatore:  # a script that starts it, then waits for Enter: sh is the job
@@ -362,6 +363,12 @@ class Sessione(LatoMaster):
             if time.monotonic() > limite:
                 raise AssertionError(f"terminal modes not as expected: {self.modi()}")
             time.sleep(0.01)
+
+    def risposto(self):
+        """The usual answer given at the question; gives the offset after the invitation."""
+        self.aspetta(self.programma["domanda"])
+        self.scrivi(self.programma["risposta"] + b"\r")
+        return self.in_pausa()
 
     def in_pausa(self):
         """Waits for the invitation and for the key wait to be armed; gives the offset after it."""

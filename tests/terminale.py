@@ -107,9 +107,7 @@ class ProvaTerminale(unittest.TestCase):
     def alla_pausa(self, programma, ambiente_extra=None):
         """A session with the usual answer given; gives it and the offset after the invitation."""
         sessione = self.sessione(programma, ambiente_extra)
-        sessione.aspetta(programma["domanda"])
-        sessione.scrivi(programma["risposta"] + b"\r")
-        return sessione, sessione.in_pausa()
+        return sessione, sessione.risposto()
 
     def ferma_e_riprendi(self, sessione, programma, dopo):
         """Ctrl-Z at the pause, then SIGCONT; gives the offset after the invitation written again."""
@@ -249,9 +247,7 @@ class ProvaTerminale(unittest.TestCase):
                 programma = (INTERO, DECIMALI)[volta % 2]
                 sessione = Sessione(programma)
                 try:
-                    sessione.aspetta(programma["domanda"])
-                    sessione.scrivi(programma["risposta"] + b"\r")
-                    sessione.in_pausa()
+                    sessione.risposto()
                     os.kill(sessione.pid, signal.SIGSEGV)
                     self.assertTrue(sessione.stato().startswith("fine "))
                     self.assertEqual(sessione.modi(), sessione.modi_iniziali)
