@@ -76,8 +76,9 @@ def di_nuovo_in_lettura(pids, prima=None):
     has also woken since, so the terminal's signal has reached it."""
     for pid in pids:
         stato = stato_processo(pid)
+        # Where the machine does not tell the call, asleep with nothing pending is taken as it.
         if (not stato.get("State", "").startswith("S") or int(stato["SigPnd"], 16)
-                or int(stato["ShdPnd"], 16) or not in_lettura(pid)):
+                or int(stato["ShdPnd"], 16) or in_lettura(pid) is False):
             return False
         if prima is not None and int(stato["voluntary_ctxt_switches"]) <= prima.get(pid, -1):
             return False
