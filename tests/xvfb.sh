@@ -2,18 +2,23 @@
 # starts Xvfb there and sets DISPLAY, removes both at the exit, and gives aspetta.
 lavoro=$(mktemp -d)
 server=
+# The server is waited for: one that is still going away can remove the socket of the next one,
+# which takes its display number as soon as its lock is gone.
 cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
+  [ -z "$server" ] || { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; } || true
   rm -rf "$lavoro"
 }
 trap cleanup EXIT
 
-# Xvfb writes the display's number once it is ready.
+# Xvfb writes the display's number once it listens.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lavoro/schermo" 2>/dev/null &
 server=$!
 for _ in $(seq 100); do [ -s "$lavoro/schermo" ] && break; sleep 0.1; done
 [ -s "$lavoro/schermo" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$lavoro/schermo")"
+# Told, the server may still refuse a client for a moment ("Can't open display" from xterm, one
+# start in ten): a client that can connect is the sign it is ready.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 
 # Waits up to 30 s for a command to succeed.
 aspetta() {
