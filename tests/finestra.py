@@ -105,11 +105,7 @@ class Shell(LatoMaster):
     def aspetta_pausa(self, dopo):
         """The invitation after `dopo`, and the key wait armed on the terminal."""
         fine = self.aspetta(INVITO.encode(), dopo)
-        limite = time.monotonic() + ATTESA
-        while termios.tcgetattr(self.slave)[3] & termios.ICANON:
-            if time.monotonic() > limite:
-                raise AssertionError("the pause did not take the terminal")
-            time.sleep(0.01)
+        self.aspetta_modi(lambda modi: not modi[3] & termios.ICANON)
         return fine
 
     def lancia(self, programma, dopo_comando=b""):
@@ -620,10 +616,10 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
 
     def atteso_va(self, programma, dopo):
         # The pause armed, and the program asleep in its read with nothing pending: it goes on.
+        self.shell.aspetta_modi(lambda modi: not modi[3] & termios.ICANON)
         limite = time.monotonic() + ATTESA
-        while (termios.tcgetattr(self.shell.slave)[3] & termios.ICANON
-               or not di_nuovo_in_lettura(processi(getattr(OPZIONI, programma["nome"]),
-                                                   sessione=self.shell.pid))):
+        while not di_nuovo_in_lettura(processi(getattr(OPZIONI, programma["nome"]),
+                                               sessione=self.shell.pid)):
             self.assertLess(time.monotonic(), limite, "the program does not wait for the key")
             time.sleep(0.002)
         self.assertNotIn(b"Stopped", self.shell.leggi_tutto()[dopo:], "the job stopped")

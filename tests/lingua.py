@@ -7,13 +7,14 @@ the C library's Italian messages must be installed. A message as wide as the win
 libvterm with --schermo, in Italian and, where its messages and locale source are there, in
 Russian, whose reason ends in a character of two bytes.
 
-    lingua.py --intero PATH --decimali PATH [--schermo PATH] [unittest options]
+    lingua.py --intero PATH --decimali PATH [--schermo PATH] [--locali DIR] [unittest options]
 """
 
 import fcntl
 import itertools
 import os
 import pty
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -37,39 +38,34 @@ def esegui(programma, ambiente, ingresso=b"", stdin=None, stdout=subprocess.PIPE
     return esito.returncode, (esito.stdout or b"").decode(), esito.stderr.decode()
 
 
-def prepara_italiano(cartella, fatte=False):
-    """An environment whose messages are Italian: the system's locale, or one made in
-    `cartella` (already there when `fatte`), with the Russian one beside it where it can be
-    made (LINGUE says which there are)."""
+def prepara_italiano(cartella):
+    """An environment whose messages are Italian: the system's locale, or one made in `cartella`
+    where it is not there yet, with the Russian one beside it where it can be made (LINGUE says
+    which there are)."""
     installate = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
     di_sistema = "it_IT.utf8" in installate and "ru_RU.utf8" in installate
     for nome in (ITALIANO, RUSSO):
-        if fatte:
-            fatta = di_sistema or os.path.isdir(os.path.join(cartella, nome))
-        else:
-            fatta = di_sistema or subprocess.run(
-                ["localedef", "-i", nome.split(".")[0], "-f", "UTF-8", os.path.join(cartella, nome)],
-                check=nome == ITALIANO, capture_output=True).returncode == 0
+        percorso = os.path.join(cartella, nome)
+        fatta = di_sistema or os.path.isdir(percorso)
+        if not fatta:
+            fatta = subprocess.run(["localedef", "-i", nome.split(".")[0], "-f", "UTF-8", percorso],
+                                   check=nome == ITALIANO, capture_output=True).returncode == 0
+            if not fatta:  # half made: not one to run in, now or next time
+                shutil.rmtree(percorso, ignore_errors=True)
         if fatta and os.path.exists(f"/usr/share/locale/{nome[:2]}/LC_MESSAGES/libc.mo"):
             LINGUE.add(nome)
     ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
     return ambiente if di_sistema else dict(ambiente, LOCPATH=cartella)
 
 
-LOCALI = []  # the folder the locales are made in, for this run
-
-
 def setUpModule():
-    if OPZIONI.locali:  # made beforehand, once for every check (locali.cmake)
-        AMBIENTE_ITALIANO.update(prepara_italiano(OPZIONI.locali, fatte=True))
-        return
-    LOCALI.append(tempfile.TemporaryDirectory())
-    AMBIENTE_ITALIANO.update(prepara_italiano(LOCALI[0].name))
-
-
-def tearDownModule():
-    while LOCALI:
-        LOCALI.pop().cleanup()
+    # --locali: made beforehand, once for every check (the entry "locali"); else here, for now.
+    cartella = OPZIONI.locali
+    if not cartella:
+        temporanea = tempfile.TemporaryDirectory()
+        unittest.addModuleCleanup(temporanea.cleanup)
+        cartella = temporanea.name
+    AMBIENTE_ITALIANO.update(prepara_italiano(cartella))
 
 
 def disegno(byte, colonne):

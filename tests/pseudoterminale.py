@@ -161,6 +161,17 @@ class LatoMaster:
     def scrivi(self, testo):
         os.write(self.master, testo)
 
+    def modi(self):
+        return termios.tcgetattr(self.slave)
+
+    def aspetta_modi(self, condizione, attesa=None):
+        """Waits until the terminal's modes meet `condizione`, as a program sets them."""
+        limite = time.monotonic() + (self.ATTESA if attesa is None else attesa)
+        while not condizione(self.modi()):
+            if time.monotonic() > limite:
+                raise AssertionError(f"terminal modes not as expected: {self.modi()}")
+            time.sleep(0.005)
+
 
 class Sessione(LatoMaster):
     """One run of a program on a new pseudo-terminal, under a minimal job-control shell."""
@@ -354,16 +365,6 @@ class Sessione(LatoMaster):
         while select.select([self.slave], [], [], 0.1)[0]:
             rimasto += os.read(self.slave, 4096)
         return rimasto
-
-    def modi(self):
-        return termios.tcgetattr(self.slave)
-
-    def aspetta_modi(self, condizione, attesa=ATTESA):
-        limite = time.monotonic() + attesa
-        while not condizione(self.modi()):
-            if time.monotonic() > limite:
-                raise AssertionError(f"terminal modes not as expected: {self.modi()}")
-            time.sleep(0.01)
 
     def risposto(self):
         """The usual answer given at the question; gives the offset after the invitation."""

@@ -21,7 +21,6 @@ import signal
 import struct
 import subprocess
 import termios
-import time
 import unittest
 
 import pyte
@@ -62,14 +61,6 @@ class Esecuzione(LatoMaster):
             start_new_session=True,
             env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-kitty"})
 
-    def tasto_atteso(self):
-        """Waits for the key wait to be armed: canonical mode off."""
-        limite = time.monotonic() + self.ATTESA
-        while termios.tcgetattr(self.slave)[3] & termios.ICANON:
-            if time.monotonic() > limite:
-                raise AssertionError("the pause did not take the terminal")
-            time.sleep(0.005)
-
     def chiudi(self):
         if self.processo.poll() is None:
             self.processo.send_signal(signal.SIGKILL)
@@ -85,7 +76,7 @@ def fino_alla_pausa(programma, domanda, battuto, colonne=COLONNE):
         dopo = esecuzione.aspetta(domanda.encode())
         esecuzione.scrivi(battuto)
         esecuzione.aspetta(INVITO, dopo)
-        esecuzione.tasto_atteso()
+        esecuzione.aspetta_modi(lambda modi: not modi[3] & termios.ICANON)  # the key wait
         return esecuzione.leggi_tutto()
     finally:
         esecuzione.chiudi()
