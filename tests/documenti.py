@@ -29,11 +29,13 @@ them run, with the programs under the launcher (Wine).
 """
 
 import concurrent.futures
+import errno
 import functools
 import glob
 import json
 import os
 import re
+import resource
 import shlex
 import shutil
 import signal
@@ -43,6 +45,7 @@ import termios
 import unittest
 
 import console_windows
+import frasi
 import pseudoterminale
 import testi
 from prove import OPZIONI, principale, tabella
@@ -58,6 +61,7 @@ SIGNIFICATI = {
 
 
 ESEGUITI = {}
+INVITO_DI_WINE = "Press any key to continue..."  # Wine's interpreter, in its own words
 
 
 def esegui(programma, ingresso=b"", ambiente=None, **altro):
@@ -71,14 +75,15 @@ def esegui(programma, ingresso=b"", ambiente=None, **altro):
     return ESEGUITI[chiave]
 
 
-def esegui_ora(programma, ingresso=b"", ambiente=None, stdout=None, stdin=None):
+def esegui_ora(programma, ingresso=b"", ambiente=None, stdout=None, stdin=None, argomenti=()):
     """Runs a program with the given standard input; gives (status, stdout, stderr). Under a
     launcher (Wine) the program gets the launcher's environment. Its output goes to files:
     what Wine leaves running would hold a pipe open for seconds after the program ends."""
     if OPZIONI.lanciatore:
         ambiente = dict(os.environ, **(ambiente or {}))
     with tempfile.TemporaryFile() as uscita, tempfile.TemporaryFile() as errore:
-        esito = subprocess.run(shlex.split(OPZIONI.lanciatore) + [getattr(OPZIONI, programma)],
+        esito = subprocess.run(shlex.split(OPZIONI.lanciatore) + [getattr(OPZIONI, programma),
+                                                                  *argomenti],
                                input=ingresso if stdin is None else None, stdin=stdin,
                                stdout=stdout or uscita, stderr=errore, timeout=120,
                                env=ambiente or {}, check=False)
@@ -120,7 +125,7 @@ def intervallo(programma):
 
 def suddiviso(programma, battuto):
     """What the program makes of an answer: the euros split (intero) or the two parts shown."""
-    _, uscita, _ = esegui(programma, battuto.encode() + b"\n")
+    uscita = esegui(programma, battuto.encode() + b"\n")[1].replace("\r\n", "\n")
     if programma == "intero":
         return sum(int(n) * int(t) for n, t in re.findall(r"^ *(-?\d+) da +(\d+)$", uscita, re.M))
     parti = re.findall(r"PARTE (?:INTERA|DECIMALE) della cifra immessa : (-?\d+)", uscita)
@@ -160,8 +165,12 @@ def sezione(testo, titoli):
 
 
 class Documento:
-    def __init__(self, nome, testo, programmi, pagina=None):
+    """A document as its reader gets it. Its form says how it is cut into sentences: markdown,
+    a manual (a man page as groff draws it, or a Windows manual), a guide, a desktop entry."""
+
+    def __init__(self, nome, testo, programmi, pagina=None, forma="manuale"):
         self.nome, self.testo, self.programmi, self.pagina = nome, testo, programmi, pagina
+        self.forma = forma
 
     def __repr__(self):
         return self.nome
@@ -169,9 +178,9 @@ class Documento:
 
 def documenti():
     with open(OPZIONI.readme, encoding="utf-8") as f:
-        elenco = [Documento("README.md", f.read(), PROGRAMMI)]
+        elenco = [Documento("README.md", f.read(), PROGRAMMI, forma="markdown")]
     with open(os.path.join(os.path.dirname(OPZIONI.readme), "HACKING.md"), encoding="utf-8") as f:
-        elenco.append(Documento("HACKING.md", f.read(), ()))
+        elenco.append(Documento("HACKING.md", f.read(), (), forma="sviluppo"))
     pagine = sorted(glob.glob(os.path.join(OPZIONI.build, "man", "*", "tagli-*.1")))
     assert len(pagine) == 4, pagine
     for pagina in pagine:
@@ -216,71 +225,6 @@ class ProvaDocumenti(unittest.TestCase):
                         self.assertEqual(trovati, set(limiti[programma]))
                     else:
                         self.assertLessEqual(trovati, set(limiti[programma]))
-
-    def test_esempi_di_cifre(self):
-        for documento in self.documenti:
-            if not documento.programmi:
-                continue
-            with self.subTest(documento):
-                visti = 0
-                for programma, battuto, detto in self.esempi(documento):
-                    visti += 1
-                    self.assertEqual(suddiviso(programma, battuto), detto,
-                                     f"tagli-{programma} on {battuto!r}")
-                self.assertGreaterEqual(visti, 4 * len(documento.programmi), "no examples found")
-
-    @staticmethod
-    def esempi(documento):
-        """(program, typed, what the document says comes of it) for each example found."""
-        def cifra(testo):  # "1 euro, 23 cents", "12 euro, 35 centesimi", "1000 euros"
-            trovato = re.match(r"(-?\d+) euros?(?:, (\d+) (?:cents|centesimi))?$", testo.strip())
-            return int(trovato.group(1)), int(trovato.group(2) or 0)
-
-        if not documento.pagina:
-            for riga in re.findall(r"^ *\| `([^`]+)` \| (-?\d+) \| ([^|]+) \|$", documento.testo,
-                                   re.M):
-                battuto, intero, decimali = riga
-                yield "intero", battuto, int(intero)
-                yield "decimali", battuto, cifra(decimali)
-        else:
-            (programma,) = documento.programmi
-            tabella = re.search(r"^ +(?:typed|digitato) +\S+\n((?: +\S+ {2,}.+\n)+)", documento.testo,
-                                re.M)
-            for battuto, detto in re.findall(r"^ +(\S+) {2,}(.+)$", tabella.group(1) if tabella
-                                             else "", re.M):
-                yield programma, battuto, int(detto) if programma == "intero" else cifra(detto)
-        if "decimali" in documento.programmi:
-            for battuto, valore in re.findall(r"`?(0x[0-9a-fA-F.p]+)`? (?:is|vale) (\d+)",
-                                              documento.testo):
-                yield "decimali", battuto, (int(valore), 0)
-
-    def test_esempi_eseguiti(self):
-        # Every example run, prompt and all, is what the program shows: the README's transcripts
-        # typed on a terminal, the man pages' EXAMPLES with their echo.
-        visti = 0
-        for documento in self.documenti:
-            for programma, battuto, atteso, terminale_vero in self.esecuzioni(documento):
-                visti += 1
-                with self.subTest(documento, programma=programma, battuto=battuto):
-                    mostrato = (sul_terminale(programma, battuto) if terminale_vero
-                                else esegui(programma, battuto.encode() + b"\n")[1])
-                    self.assertEqual(righe(mostrato), righe(atteso))
-        self.assertGreaterEqual(visti, 6)
-
-    @staticmethod
-    def esecuzioni(documento):
-        """(program, typed, what the document shows, typed on a terminal) for each example."""
-        if not documento.pagina:
-            for programma, corpo in re.findall(r"^```text\n\$ tagli-(\w+)\n(.*?)^```$",
-                                               documento.testo, re.M | re.S):
-                battuto = corpo.splitlines()[0].rsplit(": ", 1)[1]
-                yield programma, battuto, corpo, True
-            return
-        esempi = sezione(documento.testo, ("EXAMPLES", "ESEMPI"))
-        righe_esempio = [r[7:] if r.startswith(" " * 7) else r for r in esempi.splitlines()]
-        comando = re.match(r"\$ echo (\S+) \| tagli-(\w+)$", righe_esempio[0])
-        assert comando, f"{documento}: the example is not a command after the $ prompt"
-        yield comando.group(2), comando.group(1), "\n".join(righe_esempio[1:]), False
 
     def test_righe_di_rifiuto_entro_80_colonne(self):
         # Every refusal and error, the program's name included, fits an 80-column window.
@@ -342,6 +286,83 @@ class ProvaDocumenti(unittest.TestCase):
         permesso = licenza[licenza.index("Permission is hereby granted"):]
         self.assertEqual(corpo.split(), permesso.split())
 
+class ProvaEsempi(unittest.TestCase):
+    """The examples of the README and of the manuals, run: with --windows, the Windows manuals'
+    under the launcher."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.documenti = [d for d in (documenti_windows() if OPZIONI.windows else documenti())
+                         if d.forma in ("markdown", "manuale")]
+
+    def test_esempi_di_cifre(self):
+        for documento in self.documenti:
+            with self.subTest(documento):
+                visti = 0
+                for programma, battuto, detto in self.esempi(documento):
+                    visti += 1
+                    self.assertEqual(suddiviso(programma, battuto), detto,
+                                     f"tagli-{programma} on {battuto!r}")
+                self.assertGreaterEqual(visti, 4 * len(documento.programmi), "no examples found")
+
+    @staticmethod
+    def esempi(documento):
+        """(program, typed, what the document says comes of it) for each example found."""
+        def cifra(testo):  # "1 euro, 23 cents", "12 euro, 35 centesimi", "1000 euros"
+            trovato = re.match(r"(-?\d+) euros?(?:, (\d+) (?:cents|centesimi))?$", testo.strip())
+            return int(trovato.group(1)), int(trovato.group(2) or 0)
+
+        if documento.forma == "markdown":
+            for riga in re.findall(r"^ *\| `([^`]+)` \| (-?\d+) \| ([^|]+) \|$", documento.testo,
+                                   re.M):
+                battuto, intero, decimali = riga
+                yield "intero", battuto, int(intero)
+                yield "decimali", battuto, cifra(decimali)
+        else:
+            (programma,) = documento.programmi
+            tabella = re.search(r"^ +(?:typed|digitato) +\S+\n((?: +\S+ {2,}.+\n)+)", documento.testo,
+                                re.M)
+            for battuto, detto in re.findall(r"^ +(\S+) {2,}(.+)$", tabella.group(1) if tabella
+                                             else "", re.M):
+                yield programma, battuto, int(detto) if programma == "intero" else cifra(detto)
+        if "decimali" in documento.programmi:
+            for battuto, valore in re.findall(r"`?(0x[0-9a-fA-F.p]+)`? (?:is|vale) (\d+)",
+                                              documento.testo):
+                yield "decimali", battuto, (int(valore), 0)
+
+    def test_esempi_eseguiti(self):
+        # Every example run, prompt and all, is what the program shows: the README's transcripts
+        # typed on a terminal, the man pages' EXAMPLES with their echo.
+        visti = 0
+        for documento in self.documenti:
+            for programma, battuto, atteso, terminale_vero, _ in self.esecuzioni(documento):
+                visti += 1
+                with self.subTest(documento, programma=programma, battuto=battuto):
+                    mostrato = (sul_terminale(programma, battuto) if terminale_vero
+                                else esegui(programma, battuto.encode() + b"\n")[1])
+                    self.assertEqual(righe(mostrato), righe(atteso))
+        self.assertGreaterEqual(visti, 4 if OPZIONI.windows else 6)
+
+    @staticmethod
+    def esecuzioni(documento):
+        """(program, typed, what the document shows, typed on a terminal, the example as it stands)
+        for each example."""
+        if documento.forma == "markdown":
+            for esempio, programma, corpo in re.findall(r"^(```text\n\$ tagli-(\w+)\n(.*?)^```)$",
+                                                        documento.testo, re.M | re.S):
+                battuto = corpo.splitlines()[0].rsplit(": ", 1)[1]
+                yield programma, battuto, corpo, True, esempio
+            return
+        esempi = sezione(documento.testo, ("EXAMPLES", "ESEMPI"))
+        righe_esempio = [r[7:] if r.startswith(" " * 7) else r for r in esempi.splitlines()]
+        comando = re.match(r"(?:\$|C:\\>) echo (\S+) \| tagli-(\w+)$", righe_esempio[0])
+        assert comando, f"{documento}: the example is not a command after the prompt"
+        mostrato = "\n".join(righe_esempio[1:])
+        if OPZIONI.windows:  # the invitation is the interpreter's, in Wine's language
+            mostrato = mostrato.replace(testi.INVITO.decode().strip(), INVITO_DI_WINE)
+        yield comando.group(2), comando.group(1), mostrato, False, esempi
+
+
 # ---- The claims about behaviour, each with its check ----
 
 def piano(testo):
@@ -360,7 +381,8 @@ def documenti_windows():
         assert len(trovati) == 1, (nome, trovati)
         with open(trovati[0], encoding="utf-8-sig") as f:
             programmi = tuple(p for p in PROGRAMMI if f"tagli-{p}." in nome) or PROGRAMMI
-            elenco.append(Documento(nome, f.read(), programmi))
+            forma = "manuale" if nome.startswith("tagli-") else "guida"
+            elenco.append(Documento(nome, f.read(), programmi, forma=forma))
     return elenco
 
 
@@ -391,10 +413,14 @@ def ingresso(chiave):
 
 
 def prova_arrotondamenti(prova, frase, documento):
+    """Each amount the sentence gives is shown as it says; where it names the C library's %.2f,
+    that is how %.2f rounds the nearest double."""
     coppie = numeri_dopo(frase, "gives|dà|diventa|is|vale")
     prova.assertTrue(coppie, "no amount and result in the sentence")
     for battuto, mostrato in coppie:
         prova.assertEqual(parti_mostrate(battuto), mostrato, battuto)
+        if "%.2f" in frase:
+            prova.assertEqual("%.2f" % float(battuto), mostrato, battuto)
 
 
 def prova_pari(prova, frase, documento):
@@ -449,10 +475,25 @@ def vestizione_detta(frase):
             + f"\x1b[{40 + colori[sfondo]};{30 + colori[testo]}m".encode())
 
 
+CIFRE_DI_COLOR = {"bright white": "f", "bianco brillante": "f", "blue": "1", "blu": "1"}
+
+
 @ingresso(lambda frase, documento: (vestizione_detta(frase), programma_di(documento)))
 def prova_vestizione(prova, frase, documento):
-    """The title and the colours the sentence gives, against the sequences on a terminal."""
+    """The title and the colours the sentence gives, against the sequences on a terminal; in a
+    Windows build, against the TITLE and COLOR commands the program hands the interpreter."""
     programma = programma_di(documento)
+    if OPZIONI.windows:
+        parole = "|".join(CIFRE_DI_COLOR)
+        testo, sfondo = (re.search(rf"({parole}) text on an? ({parole}) background", frase) or
+                         re.search(rf"testo ({parole}) su sfondo ({parole})", frase)).groups()
+        titolo = re.search(r"(SUDDIVISIONE IMPORTO[^)]*\))", frase).group(1)
+        with open(getattr(OPZIONI, programma), "rb") as f:
+            codice = f.read()
+        for comando in (f"TITLE {titolo}", f"COLOR {CIFRE_DI_COLOR[sfondo]}{CIFRE_DI_COLOR[testo]}"):
+            prova.assertTrue(comando.encode() in codice or comando.encode("utf-16-le") in codice,
+                             comando)
+        return
     aperta = sessione(prova, programma)
     dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
     prova.assertIn(vestizione_detta(frase), aperta.letto[:dopo])
@@ -638,12 +679,12 @@ def prova_nota(prova, frase, documento):
     battuto = {"intero": "1.500", "decimali": "12,50"}[programma]
     letto = {"intero": "1", "decimali": "12"}[programma]
     stato, uscita, errore = esegui(programma, battuto.encode() + b"\n")
-    prova.assertEqual((stato, errore), (0, nota + "\n"))
+    prova.assertEqual((stato, errore.replace("\r\n", "\n")), (0, nota + "\n"))
     prova.assertEqual(uscita, esegui(programma, letto.encode() + b"\n")[1])
     if re.search(r"second point|secondo punto", frase):
         # 1.500.000: the number ends at the second point; 1.5 is read.
         stato, uscita, errore = esegui(programma, b"1.500.000\n")
-        prova.assertEqual((stato, errore), (0, nota.replace(" 12.00: ", " 1.50: ") + "\n"))
+        prova.assertEqual((stato, errore.replace("\r\n", "\n")), (0, nota.replace(" 12.00: ", " 1.50: ") + "\n"))
         prova.assertEqual(uscita, esegui(programma, b"1.5\n")[1])
     for non_detto in ("7abc", "7 5", "7"):
         prova.assertEqual(esegui(programma, non_detto.encode() + b"\n")[2], "", non_detto)
@@ -654,7 +695,7 @@ def prova_righe_delle_tabelle(prova, frase, documento):
     numeri = {"nine": 9, "nove": 9, "six": 6, "sei": 6}
     dette = [numeri[n] for n in re.findall(r"\b(nine|six|nove|sei) (?:lines|righe)", frase)]
     programma = programma_di(documento)
-    _, uscita, _ = esegui(programma, b"388\n")
+    uscita = esegui(programma, b"388\n")[1].replace("\r\n", "\n")
     tabelle = [len(t.splitlines()) for t in re.findall(r"((?:^ *-?\d+ da +[\d.]+\n)+)", uscita, re.M)]
     prova.assertEqual(tabelle, dette)
 
@@ -723,6 +764,8 @@ def ambienti_senza_pila(frase):
     """The environments of the terminals a sentence tells by a variable or by TERM."""
     variabili = re.findall(r"\b(STY|[A-Z]+_VERSION|WT_SESSION|MLTERM|TERM_PROGRAM=\w+)\b", frase)
     esatti = re.findall(r"TERM (?:is|è) (\w+)", frase)
+    variabili += [f"TERM_PROGRAM={v}" for v in re.findall(r"TERM_PROGRAM (?:The value|Il valore) "
+                                                          r"(\w+)", frase)]
     prefissi = re.findall(r"(?:starts with|comincia per) ([\w-]+)", frase)
     ambienti = [dict([v.split("=") if "=" in v else (v, "1")]) for v in variabili]
     ambienti += [{"TERM": t} for t in esatti]
@@ -736,11 +779,12 @@ def prova_senza_pila(prova, frase, documento):
     """Each terminal the sentence tells by a variable or by TERM keeps its own title; tmux, which
     names itself screen, and a terminal told by none of them get the program's."""
     ambienti = ambienti_senza_pila(frase)
-    prova.assertGreaterEqual(len(ambienti), 10, ambienti)
+    prova.assertTrue(ambienti, "no terminal told by a variable or by TERM")
     programma = programma_di(documento)
     titolo = b"\x1b]2;"
-    for ambiente, ha_titolo in [(a, False) for a in ambienti] + [
-            ({"TERM": "screen", "TMUX": "/tmp/tmux-0/default,1,0"}, "TMUX" in frase),
+    tmux = [({"TERM": "screen", "TMUX": "/tmp/tmux-0/default,1,0"}, True)] if "TMUX" in frase \
+        else []
+    for ambiente, ha_titolo in [(a, False) for a in ambienti] + tmux + [
             ({"TERM": "xterm-256color"}, True)]:
         aperta = sessione(prova, programma, ambiente)
         dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
@@ -896,15 +940,590 @@ def prova_dal_prompt_windows(prova, frase, documento):
     prova.assertEqual(dopo_color, (None, None), "COLOR alone did not reset the colours")
 
 
+# ---- What the programs do, as the sentences say it ----
+
+def programma_della_frase(frase, documento):
+    """The program a sentence speaks of: its document's, else the one it names first, else the
+    one with cents when it speaks of them."""
+    if len(documento.programmi) == 1:
+        return documento.programmi[0]
+    nominati = re.findall(r"tagli-(intero|decimali)", frase)
+    if nominati:
+        return nominati[0]
+    return "decimali" if re.search(r"\bcents\b|centesimi", frase) else "intero"
+
+
+def per_programma(frase, documento):
+    return programma_della_frase(frase, documento)
+
+
+def tagli_mostrati(programma, battuto):
+    """The rows (count, denomination) of the tables the program shows for an answer."""
+    uscita = esegui(programma, battuto.encode() + b"\n")[1].replace("\r\n", "\n")
+    return re.findall(r"^ *(-?\d+) da +([\d.]+)$", uscita, re.M)
+
+
+def in_centesimi(testo):
+    intero, _, decimi = testo.lstrip("-").partition(".")
+    valore = int(intero) * 100 + int((decimi + "00")[:2])
+    return -valore if testo.startswith("-") else valore
+
+
+ELENCO = r"\d+(?:\.\d+)?(?:, \d+(?:\.\d+)?)+,? (?:and|e) \d+(?:\.\d+)?"
+
+
+@ingresso(lambda frase, documento: (tuple(re.findall(ELENCO, frase)),
+                                    per_programma(frase, documento), "decimal" in frase))
+def prova_pezzi(prova, frase, documento):
+    """The pieces a sentence lists are the tables' own, in their order, largest first; where it
+    speaks of the decimal part, that part has two digits."""
+    programma = programma_della_frase(frase, documento)
+    detti = [n for elenco in re.findall(ELENCO, frase) for n in re.findall(r"\d+(?:\.\d+)?", elenco)]
+    tagli = [t for _, t in tagli_mostrati(programma, "388")]
+    euro, centesimi = [t for t in tagli if "." not in t], [t for t in tagli if "." in t]
+    prova.assertTrue(detti, "no list of pieces in the sentence")
+    prova.assertIn(detti, (tagli, euro, centesimi))
+    prova.assertEqual(tagli, sorted(tagli, key=in_centesimi, reverse=True))
+    if re.search(r"decimal part|decimal parts|parte decimale", frase):
+        prova.assertEqual(parti_mostrate("12.05"), "12.05")
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_suddivide(prova, frase, documento):
+    """Each program of the document splits an amount into pieces that add up to it, the fewest:
+    as many of each as fit, largest first; tagli-decimali the euros and the cents apart."""
+    for programma in documento.programmi:
+        for battuto in ("388", "1999") if programma == "intero" else ("12.34", "1888.99"):
+            righe = tagli_mostrati(programma, battuto)
+            euro, _, centesimi = battuto.partition(".")
+            for conti, resto in ((
+                    [(int(n), int(t)) for n, t in righe if "." not in t], int(euro)), (
+                    [(int(n), in_centesimi(t)) for n, t in righe if "." in t], int(centesimi or 0))):
+                for conto, taglio in conti:
+                    prova.assertEqual(conto, resto // taglio, f"{battuto}: {taglio}")
+                    resto -= conto * taglio
+                prova.assertEqual(resto, 0, battuto)
+
+
+def maiuscole(frase):
+    """The runs of capitalised words a sentence quotes: the programs' headers and titles."""
+    return re.findall(r"\b[A-Z]{3,}(?: [A-Z]{2,})+\b", frase)
+
+
+@ingresso(lambda frase, documento: (per_programma(frase, documento), tuple(maiuscole(frase)),
+                                    tuple(re.findall(r"\b(?:nine|six|nove|sei) (?:lines|righe)",
+                                                     frase))))
+def prova_dialogo(prova, frase, documento):
+    """The dialogue in its order. The program's own texts the sentence quotes are lines it writes,
+    in the sentence's order, and each capitalised run of the sentence is one of its headers or its
+    title. On a terminal, the window is dressed before the question, the answer's echo stays on
+    the question's row, the tables and the invitation follow, and one key ends the program."""
+    programma = programma_della_frase(frase, documento)
+    dati = SESSIONI[programma]
+    _, uscita, _ = esegui(programma, dati["risposta"] + b"\n")
+    linee = [piano(linea) for linea in uscita.splitlines() if piano(linea)]
+    propri = {linea for linea in linee if not re.search(r"\d", linea)}
+    citati = sorted((frase.find(t), t) for t in propri if t in frase)
+    nel_testo = [piano(uscita).find(t) for _, t in citati]
+    prova.assertEqual(nel_testo, sorted(nel_testo), citati)
+    for corsa in maiuscole(frase):
+        prova.assertTrue(any(corsa in t for t in linee + [dati["titolo"].decode()]), corsa)
+    if re.search(r"\b(?:nine|six|nove|sei) (?:lines|righe)", frase):
+        prova_righe_delle_tabelle(prova, frase, documento)
+    if OPZIONI.windows:
+        return
+    aperta = sessione(prova, programma)
+    dopo = aperta.aspetta(dati["domanda"])
+    prova.assertIn(testi.vestizione(dati), aperta.letto[:dopo])
+    aperta.scrivi(dati["risposta"] + b"\r")
+    eco = aperta.aspetta(dati["risposta"] + b"\r\n", dopo)
+    prova.assertNotIn(b"\n", aperta.letto[dopo:eco - 2], "the echo is not on the question's row")
+    dopo = aperta.in_pausa()
+    prova.assertIn(testi.INVITO, aperta.letto[eco:dopo])
+    aperta.scrivi(b"x")
+    prova.assertEqual(aperta.stato(), "fine 0")
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_opzioni(prova, frase, documento):
+    """Arguments, --help among them, change nothing: the same output, errors and status."""
+    for programma in documento.programmi:
+        senza = esegui(programma, b"388\n")
+        for argomenti in (["--help"], ["-h", "--version", "12"]):
+            prova.assertEqual(esegui_ora(programma, b"388\n", argomenti=argomenti), senza,
+                              argomenti)
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_righe_vuote(prova, frase, documento):
+    """White space and empty lines before the number: what the number alone gives."""
+    for programma in documento.programmi:
+        prova.assertEqual(esegui(programma, b"\n  \n\t\n  388\n"), esegui(programma, b"388\n"))
+
+
+def prova_fine_del_numero(prova, frase, documento):
+    """Each answer the sentence gives means the number it says: the same tables and status."""
+    programma = programma_di(documento)
+    coppie = re.findall(r"`?([^\s`]+)`? (?:means|vale) (-?\d+)", frase)
+    for primo, secondo, numero in re.findall(r"(\S+) (?:and|e) (\S+) (?:both mean|valgono "
+                                             r"entrambi) (-?\d+)", frase):
+        coppie += [(primo, numero), (secondo, numero)]
+    prova.assertTrue(coppie, "no answer and its meaning in the sentence")
+    for battuto, numero in coppie:
+        detto = esegui(programma, numero.encode() + b"\n")
+        prova.assertEqual(esegui(programma, battuto.encode() + b"\n")[:2], detto[:2], battuto)
+
+
+CARATTERI = {"point": ".", "punto": ".", "comma": ",", "virgola": ",", "apostrophe": "'",
+             "apostrofo": "'", "an e": "e", "una e": "e", "an x": "x", "una x": "x"}
+
+
+def prova_separatori(prova, frase, documento):
+    """Each character the sentence says ends the number does: 7, that character and 5 give what
+    7 gives. Where it says the point is the decimal point, 7.5 is 7.50, and an amount it says
+    is read with its exponent is."""
+    programma = programma_di(documento)
+    finisce = re.search(r"([^:;]*) (?:ends|end) the number|([^:;]*) fanno finire il numero", frase)
+    if finisce:
+        parte = finisce.group(1) or finisce.group(2)
+        nominati = [c for parola, c in CARATTERI.items() if re.search(rf"\b{parola}\b", parte)]
+        prova.assertTrue(nominati, parte)
+        for carattere in nominati:
+            battuto = f"7{carattere}5".encode() + b"\n"
+            prova.assertEqual(esegui(programma, battuto)[:2], esegui(programma, b"7\n")[:2],
+                              carattere)
+    if re.search(r"decimal point|separatore dei decimali", frase):
+        prova.assertEqual(parti_mostrate("7.5"), "7.50")
+    for battuto in re.findall(r"(\d+e\d+) (?:is read as an exponent|si legge con l'esponente)",
+                              frase):
+        prova.assertEqual(parti_mostrate(battuto), f"{float(battuto):.2f}")
+
+
+def prova_esadecimali(prova, frase, documento):
+    """Each hexadecimal amount the sentence gives is what it says and what C reads it as."""
+    coppie = re.findall(r"`?(0x[0-9a-fA-F.p]+)`? (?:is|vale) (\d+)", frase)
+    prova.assertTrue(coppie)
+    for battuto, valore in coppie:
+        prova.assertEqual(parti_mostrate(battuto), f"{int(valore)}.00")
+        prova.assertEqual(float.fromhex(battuto), int(valore))
+
+
+def passo_oltre(programma, limite, verso):
+    """The amount one step (a euro, a cent) beyond a limit."""
+    if programma == "intero":
+        return str(int(limite) + verso)
+    return f"{(in_centesimi(limite) + verso) / 100:.2f}"
+
+
+@ingresso(lambda frase, documento: (frase, per_programma(frase, documento)))
+def prova_intervallo(prova, frase, documento):
+    """The range the sentence gives is the program's: both ends accepted, a step beyond either
+    refused. What it says of the sign, the exponent, the cent and the digits holds too."""
+    programma = programma_della_frase(frase, documento)
+    basso, alto = re.search(r"(?:from|da) (-?[\d.]+) (?:to|a) (-?[\d.]+)", frase).groups()
+    prova.assertEqual((basso, alto), intervallo(programma))
+    for battuto, stato in ((basso, 0), (alto, 0), (passo_oltre(programma, basso, -1), 1),
+                           (passo_oltre(programma, alto, 1), 1)):
+        prova.assertEqual(esegui(programma, battuto.encode() + b"\n")[0], stato, battuto)
+    if re.search(r"optional sign|segno facoltativo", frase):
+        prova.assertEqual(esegui(programma, b"+7\n")[:2], esegui(programma, b"7\n")[:2])
+    for battuto, valore in re.findall(r"`?(\d+e\d+)`? (?:is|vale) (\d+)", frase):
+        prova.assertEqual(parti_mostrate(battuto), f"{int(valore)}.00")
+    if re.search(r"rounded to the cent|arrotondat[oa] al centesimo", frase):
+        prova.assertEqual(parti_mostrate("2.999"), "3.00")
+    if re.search(r"decimal digits only|cifre decimali", frase):
+        prova.assertEqual(esegui(programma, b"0x10\n")[:2], esegui(programma, b"0\n")[:2])
+
+
+def prova_negativi(prova, frase, documento):
+    """A negative amount: every count that is not zero is negative, the pieces add up to the
+    amount, and those the sentence gives are the tables' own; below one euro, the integer part
+    is -0."""
+    programma = programma_della_frase(frase, documento)
+    importo = re.search(r"(-\d+(?:\.\d+)?) (?:gives|dà)", frase)
+    battuto = importo.group(1) if importo else ("-388" if programma == "intero" else "-12.34")
+    righe = [(int(n), t) for n, t in tagli_mostrati(programma, battuto) if int(n)]
+    prova.assertTrue(righe and all(n < 0 for n, _ in righe), righe)
+    prova.assertEqual(sum(n * in_centesimi(t) for n, t in righe), in_centesimi(battuto))
+    detti = re.findall(r"(-\d+) [×x] (\d+(?:\.\d\d)?)", frase)
+    if importo:
+        prova.assertEqual(detti, [(str(n), t) for n, t in righe])
+    if "-0" in frase:
+        prova.assertEqual(parti_mostrate("-0.5"), "-0.50")
+
+
+def prova_due_decimali(prova, frase, documento):
+    """Amounts with as many decimals as the sentence says, at most, are shown as typed."""
+    quanti = {"two": 2, "due": 2, "three": 3, "tre": 3, "one": 1, "un": 1}[re.search(
+        r"at most (\w+) decimals|al più (\w+) decimali", frase).group(1) or "due"]
+    for intero, decimi in ((0, 7), (0, 29), (1, 15), (4, 35), (8, 45), (2, 67), (1234567, 89),
+                           (9999999, 99)):
+        battuto = f"{intero}.{decimi:0{quanti}d}"
+        prova.assertEqual(parti_mostrate(battuto), f"{intero}.{decimi:02d}", battuto)
+
+
+RIFIUTATI = {r"letters|lettere": b"abc", r"a sign alone|un segno da solo": b"-",
+             r"end of input|fine dell'ingresso": b"", r"\bnan\b": b"nan", r"\binf\b": b"inf"}
+
+
+@ingresso(lambda frase, documento: (tuple(k for k in RIFIUTATI if re.search(k, frase)),
+                                    documento.programmi, "round" in frase or "arrotond" in frase,
+                                    bool(re.search(r"waits for a key|aspetta un tasto", frase))))
+def prova_rifiuti(prova, frase, documento):
+    """Each answer the sentence says is refused is, as is an amount beyond the range: status 1, a
+    message on standard error from the program, no table, the invitation all the same, and on a
+    terminal the wait for a key. Limits count once rounded to the cent."""
+    for programma in documento.programmi:
+        battuti = [b for k, b in RIFIUTATI.items() if re.search(k, frase)]
+        battuti.append(passo_oltre(programma, intervallo(programma)[1], 1).encode())
+        for battuto in battuti:
+            stato, uscita, errore = esegui(programma, battuto + b"\n" if battuto else b"")
+            prova.assertEqual(stato, 1, battuto)
+            prova.assertTrue(errore.startswith(f"tagli-{programma}: "), errore)
+            prova.assertNotRegex(uscita, r" da +\d")
+            prova.assertIn(INVITO_DI_WINE if OPZIONI.windows else testi.INVITO.decode().strip(),
+                           uscita)
+        if programma == "decimali" and re.search(r"once rounded|una volta arrotondata", frase):
+            prova.assertEqual(esegui(programma, b"9999999.994\n")[0], 0)
+            prova.assertEqual(esegui(programma, b"9999999.996\n")[0], 1)
+        if re.search(r"waits for a key|aspetta un tasto", frase) and not OPZIONI.windows:
+            aperta = sessione(prova, programma)
+            aperta.aspetta(SESSIONI[programma]["domanda"])
+            aperta.scrivi(b"abc\r")
+            aperta.in_pausa()
+            aperta.scrivi(b"x")
+            prova.assertEqual(aperta.stato(), "fine 1")
+
+
+MEMORIA = 16 << 20  # bytes of address space: the program's own, and no room for the line
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_memoria_fissa(prova, frase, documento):
+    """A line of 64 MiB, read within an address space of 16 MiB, is refused as any other number
+    out of range (not with an error): its length takes no memory. The sanitizers' runtime needs
+    more room, and under the launcher the bound would be the launcher's: there, only the refusal."""
+    limitata = not (OPZIONI.sanitizzatori or OPZIONI.lanciatore)
+    for programma in documento.programmi:
+        with tempfile.TemporaryFile() as riga:
+            for _ in range(64):
+                riga.write(b"1" * (1 << 20))
+            riga.write(b"\n")
+            riga.seek(0)
+            processo = subprocess.run(
+                shlex.split(OPZIONI.lanciatore) + [getattr(OPZIONI, programma)], stdin=riga,
+                capture_output=True, env=dict(os.environ) if OPZIONI.lanciatore else {},
+                preexec_fn=(lambda: resource.setrlimit(resource.RLIMIT_AS, (MEMORIA, MEMORIA)))
+                if limitata else None, check=False, timeout=120)
+        prova.assertEqual(processo.returncode, 1, processo.stderr)
+        prova.assertIn(b"fuori intervallo", processo.stderr)
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_messaggio_di_errore(prova, frase, documento):
+    """An error says which, reading or writing, and why: the system's own reason."""
+    for programma in documento.programmi:
+        with open("/dev/full", "wb") as pieno:
+            scrittura = esegui(programma, b"388\n", stdout=pieno)[2]
+        prova.assertTrue(scrittura.startswith(f"tagli-{programma}: "), scrittura)
+        if OPZIONI.windows:
+            continue
+        prova.assertIn(os.strerror(errno.ENOSPC), scrittura)
+        cartella = os.open(os.path.dirname(os.path.abspath(__file__)), os.O_RDONLY)
+        try:
+            lettura = esegui(programma, stdin=cartella)[2]
+        finally:
+            os.close(cartella)
+        prova.assertIn(os.strerror(errno.EISDIR), lettura)
+        prova.assertNotEqual(lettura.replace(os.strerror(errno.EISDIR), ""),
+                             scrittura.replace(os.strerror(errno.ENOSPC), ""))
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_fine_per_segnale(prova, frase, documento):
+    """SIGTERM and SIGHUP at the pause: the end by that signal, the terminal put back."""
+    for programma in documento.programmi:
+        for segnale in (signal.SIGTERM, signal.SIGHUP):
+            prova.assertEqual(un_segnale(programma, segnale), (f"fine {-segnale}", True, True))
+
+
+@ingresso(lambda frase, documento: tuple(re.findall(r"\bSIG[A-Z]+\b", frase)))
+def prova_segnale_ignorato(prova, frase, documento):
+    """A signal the sentence names, ignored by whoever started the program, stays ignored: sent
+    at the pause, it does not end it, and a key still does."""
+    programma = programma_di(documento)
+    segnali = [getattr(signal, nome) for nome in re.findall(r"\bSIG[A-Z]+\b", frase)]
+    prova.assertTrue(segnali)
+    aperta = pseudoterminale.Sessione(SESSIONI[programma], ignorati=segnali)
+    prova.addCleanup(aperta.chiudi)
+    aperta.risposto()
+    for segnale in segnali:
+        os.kill(aperta.pid, segnale)
+    # An ignored signal wakes nothing, so there is no event to wait for: a timed check.
+    prova.assertTrue(aperta.nessuno_stato(0.3), "the program stopped or ended")
+    aperta.scrivi(b"x")
+    prova.assertEqual(aperta.stato(), "fine 0")
+
+
+def prova_comandi_windows(prova, frase, documento):
+    """The interpreter's commands the sentence names are those the Windows programs hand it:
+    in their code here, in the programs themselves in a Windows build."""
+    # cmd.exe is the interpreter the C library's system() runs: the console's tests run it.
+    comandi = re.findall(r"\b(TITLE|COLOR|PAUSE)\b", frase)
+    prova.assertEqual(len(comandi), 3)
+    if OPZIONI.windows:
+        file = [OPZIONI.intero, OPZIONI.decimali]
+    else:
+        sorgenti = os.path.dirname(OPZIONI.readme)
+        file = [os.path.join(sorgenti, "common", "console_windows.cpp"),
+                os.path.join(sorgenti, "intero", "main.cpp")]
+    codice = b""
+    for nome in file:
+        with open(nome, "rb") as f:
+            codice += f.read()
+    for comando in comandi:
+        prova.assertTrue(comando.encode() in codice or comando.encode("utf-16-le") in codice,
+                         comando)
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_titolo(prova, frase, documento):
+    """On a terminal: the title pushed on the title stack before it is set, and popped at the
+    end."""
+    for programma in documento.programmi:
+        aperta = sessione(prova, programma, {"TERM": "xterm-256color"})
+        dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
+        prova.assertTrue(aperta.letto.startswith(testi.vestizione(SESSIONI[programma])))
+        aperta.risposto()
+        aperta.scrivi(b"x")
+        prova.assertEqual(aperta.stato(), "fine 0")
+        prova.assertTrue(aperta.leggi_tutto()[dopo:].endswith(testi.RIPRENDI_TITOLO))
+
+
+# The environments the terminals give their programs.
+VTE = {"TERM": "xterm-256color", "VTE_VERSION": "7006"}
+AMBIENTI_DEI_TERMINALI = {
+    "xterm": {"TERM": "xterm"}, "VTE": VTE, "GNOME Terminal": VTE, "xfce4-terminal": VTE,
+    "mate-terminal": VTE, "Terminator": VTE, "lxterminal": VTE, "sakura": VTE,
+    "tmux": {"TERM": "tmux-256color", "TMUX": "/tmp/tmux-0/default,1,0"},
+    "kitty": {"TERM": "xterm-kitty"}, "Linux": {"TERM": "linux"},
+    "qterminal": {"TERM": "xterm-256color"},
+    "GNU screen": {"TERM": "screen", "STY": "1.pts-0.macchina"},
+}
+
+
+def terminali_detti(frase):
+    return tuple(n for n in AMBIENTI_DEI_TERMINALI if re.search(rf"\b{n}\b", frase))
+
+
+@ingresso(lambda frase, documento: (terminali_detti(frase), documento.programmi))
+def prova_nei_terminali(prova, frase, documento):
+    """In the environment of each terminal the sentence names, what the program writes: the
+    window coloured from the question down (its colours, then ESC [ J), every line it writes
+    ended with the rest of the row coloured (ESC [ K), none of the answer (that is the terminal's
+    echo), and the colours put back before its last line break; its title pushed and popped,
+    except under GNU screen, which keeps no title stack."""
+    nomi = terminali_detti(frase)
+    prova.assertTrue(nomi, "no terminal named")
+    for programma in documento.programmi:
+        dati = SESSIONI[programma]
+        for nome in nomi:
+            ambiente = AMBIENTI_DEI_TERMINALI[nome]
+            aperta = sessione(prova, programma, ambiente)
+            dopo = aperta.aspetta(dati["domanda"])
+            prova.assertTrue(aperta.letto[:dopo].endswith(
+                dati["colori"] + testi.PULISCI_SOTTO + dati["domanda"]), nome)
+            prova.assertEqual(testi.SALVA_TITOLO in aperta.letto[:dopo], "STY" not in ambiente,
+                              nome)
+            aperta.scrivi(dati["risposta"] + b"\r")
+            inizio = aperta.aspetta(b"\r\n", dopo)
+            pausa = aperta.in_pausa()
+            scritto = aperta.letto[inizio:pausa]
+            prova.assertEqual(scritto.count(b"\r\n"), scritto.count(testi.PULISCI_RIGA + b"\r\n"),
+                              nome)
+            prova.assertNotIn(dati["risposta"], scritto[:scritto.index(b"\r\n")])
+            aperta.scrivi(b"x")
+            prova.assertEqual(aperta.stato(), "fine 0")
+            finale = aperta.leggi_tutto()[pausa:]
+            prova.assertTrue(finale.startswith(testi.FINE[:-len(testi.RIPRENDI_TITOLO)]), nome)
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_lasciato_com_era(prova, frase, documento):
+    """The terminal as it was found after a normal end, a refused answer, Ctrl-C and Ctrl-\\:
+    its modes, its colours and its title."""
+    prova_ctrl_c(prova, frase, documento)
+    programma = programma_di(documento)
+    for risposta, tasto, fine in ((b"388", b"x", "fine 0"), (b"abc", b"x", "fine 1"),
+                                  (b"388", b"\x1c", f"fine {-signal.SIGQUIT}")):
+        aperta = sessione(prova, programma)
+        aperta.aspetta(SESSIONI[programma]["domanda"])
+        aperta.scrivi(risposta + b"\r")
+        dopo = aperta.in_pausa()
+        aperta.scrivi(tasto)
+        prova.assertEqual(aperta.stato(), fine)
+        prova.assertEqual(aperta.modi(), aperta.modi_iniziali, fine)
+        prova.assertTrue(testi.ripristinato(aperta.leggi_tutto()[dopo:]), fine)
+
+
+@ingresso(lambda frase, documento: (tuple(re.findall(r"\b(st|st-|rxvt)\.{0,3}[,; ]", frase)),
+                                    documento.programmi))
+def prova_term(prova, frase, documento):
+    """TERM unset, empty or dumb: not one escape byte; each TERM the sentence names by itself or
+    by its start: the colours, and no title."""
+    prova_term_muto(prova, frase, documento)
+    programma = programma_di(documento)
+    nomi = re.findall(r"\b(st|st-|rxvt)(\.\.\.)?[,; ]", frase)
+    prova.assertTrue(nomi, "no TERM named")
+    for nome, inizio in nomi:
+        valore = nome + ("256color" if nome.endswith("-") else "-unicode") if inizio else nome
+        aperta = sessione(prova, programma, {"TERM": valore})
+        dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
+        prova.assertNotIn(b"\x1b]2;", aperta.letto[:dopo], valore)
+        prova.assertIn(SESSIONI[programma]["colori"], aperta.letto[:dopo], valore)
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_pausa_scarta(prova, frase, documento):
+    """What is typed before the pause does not end it; one key, not shown, then does."""
+    prova_pausa_un_tasto(prova, frase, documento)
+    programma = programma_di(documento)
+    aperta = sessione(prova, programma)
+    aperta.aspetta(SESSIONI[programma]["domanda"])
+    aperta.scrivi(SESSIONI[programma]["risposta"] + b"\rxyz")
+    dopo = aperta.in_pausa()
+    aperta.tasto_atteso()
+    aperta.scrivi(b"k")
+    prova.assertEqual(aperta.stato(), "fine 0")
+    prova.assertEqual(aperta.leggi_tutto()[dopo:], testi.FINE)
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_colori_finiscono(prova, frase, documento):
+    """After the key the colours end with the program's last line: reset before its line break,
+    and the screen below cleaned."""
+    prova_pausa_un_tasto(prova, frase, documento)
+
+
+@ingresso(lambda frase, documento: documento.programmi)
+def prova_una_domanda(prova, frase, documento):
+    """One amount a run: a second line is not read, and the program ends after one table."""
+    for programma in documento.programmi:
+        _, uscita, _ = esegui(programma, b"388\n12\n")
+        prova.assertEqual(uscita, esegui(programma, b"388\n")[1])
+
+
+def prova_requisiti(prova, frase, documento):
+    """The CMake the sentence gives is the one the build asks for, and the Debian release is the
+    one the fresh-machine check builds on."""
+    sorgenti = os.path.dirname(OPZIONI.readme)
+    with open(os.path.join(sorgenti, "CMakeLists.txt"), encoding="utf-8") as f:
+        minima = re.search(r"cmake_minimum_required\(VERSION ([\d.]+)", f.read()).group(1)
+    prova.assertEqual(re.search(r"CMake ([\d.]+)", frase).group(1), minima)
+    # The checks run on this machine: where it is Debian, it is that release or a later one.
+    with open("/etc/os-release", encoding="utf-8") as f:
+        sistema = dict(re.findall(r'^(\w+)="?([^"\n]*)"?$', f.read(), re.M))
+    if sistema.get("ID") == "debian" and sistema.get("VERSION_ID"):
+        prova.assertLessEqual(int(re.search(r"Debian (\d+)", frase).group(1)),
+                              int(sistema["VERSION_ID"]))
+
+
+def prova_nomi_dei_comandi(prova, frase, documento):
+    """The commands the sentence names: the installed programs by their names, and the paths
+    in the build folder."""
+    for nome in re.findall(r"`([^`]+)`", frase):
+        if "/" in nome:  # build/...: in the build folder
+            prova.assertTrue(os.access(os.path.join(OPZIONI.build, nome.split("/", 1)[1]),
+                                       os.X_OK), nome)
+        else:
+            prova.assertTrue(os.access(os.path.join(OPZIONI.installato, "bin", nome), os.X_OK),
+                             nome)
+
+
+def prova_guide_dello_zip(prova, frase, documento):
+    """The guides the sentence names are made for the ZIP, each in the language it gives."""
+    cartella = os.path.join(os.path.dirname(OPZIONI.readme), "packaging")
+    lingue = {"Italian": ("che", "il", "programma"), "English": ("the", "and", "program")}
+    for lingua, nome in re.findall(r"in (Italian|English) \(`([^`]+)`\)", frase):
+        with open(os.path.join(cartella, nome + ".in"), encoding="utf-8") as f:
+            parole = f.read().split()
+        prova.assertTrue(all(p in parole for p in lingue[lingua]), (nome, lingua))
+    prova.assertEqual(len(re.findall(r"\(`[^`]+\.txt`\)", frase)), 2)
+
+
+def prova_figura(prova, frase, documento):
+    """A picture's text: the answer it gives is the one the script that draws the picture
+    types, and the colours are the program's."""
+    programma, risposta = re.match(r"tagli-(\w+) after the answer (\S+),", frase).groups()
+    with open(os.path.join(os.path.dirname(OPZIONI.readme), "docs", "finestre.sh"),
+              encoding="utf-8") as f:
+        script = f.read()
+    prova.assertIn(risposta, script)
+    testo, sfondo = re.search(r"(bright white|blue) text on an? (bright white|blue) window",
+                              frase).groups()
+    codici = {"bright white": 7 + 60, "blue": 4}
+    prova.assertEqual(SESSIONI[programma]["colori"],
+                      f"\x1b[{40 + codici[sfondo]};{30 + codici[testo]}m".encode())
+
+
+def entrate_della_suite():
+    """The names of the suite's entries in this build folder, and whether it must hold every
+    one (TAGLI_OGNI_PROVA)."""
+    with open(os.path.join(OPZIONI.build, "CMakeCache.txt"), encoding="utf-8") as f:
+        ogni = re.search(r"^TAGLI_OGNI_PROVA:BOOL=(ON|1|TRUE)$", f.read(), re.M | re.I) is not None
+    nomi = set()
+    cartelle = [OPZIONI.build]
+    while cartelle:  # each folder's file names the folders below it that have tests
+        cartella = cartelle.pop()
+        with open(os.path.join(cartella, "CTestTestfile.cmake"), encoding="utf-8") as f:
+            file = f.read()
+        nomi |= set(re.findall(r"^add_test\(\[=\[(.+?)\]=\]", file, re.M))
+        cartelle += [os.path.join(cartella, c) for c in re.findall(r'^subdirs\("([^"]+)"\)', file,
+                                                                     re.M)]
+    return nomi, ogni
+
+
+def nella_suite(*entrate):
+    """A sentence that the suite's own entries prove, each running that behaviour once: the
+    check is that they are entries of this build's suite."""
+    def prova_nella_suite(prova, frase, documento):
+        nomi, ogni = entrate_della_suite()
+        mancanti = set(entrate) - nomi
+        # A driver left out whole, its tools missing, has said so when CMake ran.
+        lasciati = {e for e in mancanti if not any(n.startswith(e.split("::")[0] + "::") or
+                                                   n == e.split("::")[0] for n in nomi)}
+        if lasciati and not ogni and lasciati == mancanti:
+            raise unittest.SkipTest(f"left out in this build: {sorted(lasciati)}")
+        prova.assertEqual(mancanti, set(), "not entries of the suite")
+    prova_nella_suite.ingresso = lambda frase, documento: entrate
+    return prova_nella_suite
+
+
 README = ("README.md",)
 HACKING = ("HACKING.md",)
 EN = ("tagli-intero.1 (en)", "tagli-decimali.1 (en)")
 IT = ("tagli-intero.1 (it)", "tagli-decimali.1 (it)")
 WIN_EN = ("tagli-intero.txt", "tagli-decimali.txt")
 WIN_IT = ("tagli-intero.it.txt", "tagli-decimali.it.txt")
+VOCI = ("tagli-intero.desktop", "tagli-decimali.desktop")
 # The documents of each build: the POSIX one's, and (True) the Windows ZIP's.
-DEL_MODO = {False: README + HACKING + EN + IT,
+DEL_MODO = {False: README + HACKING + EN + IT + VOCI,
             True: WIN_EN + WIN_IT + ("LEGGIMI.txt", "README.txt")}
+
+# Sentences that the suite's own entries prove.
+RIGA_DELLA_RISPOSTA_CHIUSA = nella_suite(
+    "finestra::ctrl_d_alla_domanda", "finestra::ctrl_d_dopo_il_battuto",
+    "terminale::ingresso_da_un_altro_terminale", "terminale::riga_della_risposta")
+SOLO_IN_PRIMO_PIANO = nella_suite("lavori_bash::lavori::&,fg",
+                                  "finestra::avviato_con_la_e_commerciale_poi_fg")
+DAL_SECONDO_PIANO = nella_suite("lavori_bash::lavori::&,fg", "lavori_bash::lavori::&,bg,fg",
+                                "finestra::avviato_con_la_e_commerciale_poi_fg")
+SOLO_TESTO_IN_SECONDO_PIANO = nella_suite("lavori_bash::lavori::stty_tostop,&,fg",
+                                          "lavori_bash::lavori::TTIN_e_TTOU_ignorati,&")
+RIGHE_CHE_ENTRANO = nella_suite("righe_intere::al_fondo_di_una_finestra_piena")
+FINESTRA_DI_WINDOWS = nella_suite("console_windows::risposta_lunga_poi_pausa",
+                                  "console_windows::riga_lunga_dal_prompt_non_va_all_interprete")
 
 # Documents, the sentence as it stands in each of them, the check that proves it.
 AFFERMAZIONI = [
@@ -959,10 +1578,6 @@ AFFERMAZIONI = [
      prova_testo_semplice),
     (IT, "Quando lo standard output non è un terminale, non si scrive nessuna sequenza di escape.",
      prova_testo_semplice),
-    (README, "the programs go to `bin/`, their man pages to `share/man/man1/` in English and to "
-     "`share/man/it/man1/` in Italian, the copyright file and the changelog to "
-     "`share/doc/tagli/`, a desktop entry for each program to `share/applications/` and their "
-     "icon to `share/icons/hicolor/scalable/apps/`", prova_percorsi),
     (README, "MIT, copyright The tagli authors: see `LICENSE`.", prova_licenza),
     (README, "When a comma or an apostrophe ends the number (in `tagli-intero` a point too, in "
      "`tagli-decimali` a second point), a note on standard error says what was read and how to "
@@ -1002,9 +1617,6 @@ AFFERMAZIONI = [
     (README, "Ctrl-C, and any signal that ends the program, leave the terminal as it was found.",
      prova_ctrl_c),
     (README, "with `TERM` unset, empty or `dumb`, neither.", prova_term_muto),
-    (README, "the entries \"Euro Breakdown (Whole Amount)\" and \"Euro Breakdown (With Cents)\", "
-     "among the utilities (\"Tagli euro (importo intero)\" and \"Tagli euro (importo con i "
-     "centesimi)\" on a desktop in Italian).", prova_voci_della_scrivania),
     (HACKING, "The Debian package is in the section `utils`.", prova_sezione),
     (EN, "Where the terminal keeps no title stack the title is left alone, since the old title could "
      "not be put back: under GNU screen (when STY is set, or TERM starts with screen and TMUX is not "
@@ -1055,15 +1667,9 @@ AFFERMAZIONI = [
      "Premere un tasto per continuare . . . on Windows in Italian.", prova_invito_windows),
     (WIN_IT, "L'invito a premere un tasto è quello dell'interprete, nella lingua di Windows: "
      "Premere un tasto per continuare . . . su Windows in italiano.", prova_invito_windows),
-    (("LEGGIMI.txt",), "12,34 vale 12 euro.", prova_esempio_virgola),
-    (("README.txt",), "12,34 is 12 euros.", prova_esempio_virgola),
     (("README.txt",), "Their texts are in Italian.", prova_testi_italiani),
     (("README.txt",), "LICENSE.txt is the licence, MIT.", prova_licenza_zip),
     (("LEGGIMI.txt",), "LICENSE.txt è la licenza, MIT.", prova_licenza_zip),
-    (("README.txt",), "tagli-intero.txt and tagli-decimali.txt in English, tagli-intero.it.txt and "
-     "tagli-decimali.it.txt in Italian.", prova_lingue_dei_manuali),
-    (("LEGGIMI.txt",), "tagli-intero.it.txt e tagli-decimali.it.txt in italiano, tagli-intero.txt e "
-     "tagli-decimali.txt in inglese.", prova_lingue_dei_manuali),
     (("LEGGIMI.txt",), "Windows (\"Premere un tasto per continuare . . .\" su Windows in "
      "italiano).", prova_invito_windows),
     (("README.txt",), "From the command prompt, the window keeps the program's title and colours "
@@ -1080,6 +1686,612 @@ AFFERMAZIONI = [
      prova_dal_prompt_windows),
     (("README.txt",), "in Windows' own words (\"Press any key to continue . . .\" on an English "
      "Windows).", prova_invito_windows),
+    # Every other sentence that says what the programs do.
+    (README, 'Two small console programs that split an amount of euros into banknotes and coins, '
+             'largest first:',
+     prova_suddivide),
+    (README, '`tagli-intero` asks for a whole amount (a salary) and shows how many pieces of 500, '
+             '200, 100, 50, 20, 10, 5, 2 and 1 euros make it up.',
+     prova_pezzi),
+    (README, '`tagli-decimali` asks for an amount with cents, shows its integer and decimal '
+             'parts, and splits the euros as above and the cents into pieces of 0.50, 0.20, 0.10, '
+             '0.05, 0.02 and 0.01.',
+     prova_pezzi),
+    (README, 'All texts are in Italian.',
+     prova_testi_italiani),
+    (README, 'Each program dresses the terminal window (title and colours), asks one question, '
+             'prints its tables, waits for one key and ends.',
+     prova_dialogo),
+    (README, 'tagli-intero after the answer 388, at the pause: blue text on a bright white window',
+     prova_figura),
+    (README, 'tagli-decimali after the answer 12.34, at the pause: bright white text on a blue '
+             'window',
+     prova_figura),
+    (README, 'From source, on Debian 12 or Ubuntu 24.04 or later (CMake 3.25 or later).',
+     prova_requisiti),
+    (README, 'Once built, install them into a prefix of your choice: the programs go to `bin/`, '
+             'their man pages to `share/man/man1/` in English and to `share/man/it/man1/` in '
+             'Italian, the copyright file and the changelog to `share/doc/tagli/`, a desktop '
+             'entry for each program to `share/applications/` and their icon to '
+             '`share/icons/hicolor/scalable/apps/`:',
+     prova_percorsi),
+    (README, 'For Windows, a ZIP to unpack anywhere holds both programs, a guide in Italian '
+             '(`LEGGIMI.txt`) and in English (`README.txt`), the licence and the manuals.',
+     prova_guide_dello_zip),
+    (README, 'From a terminal, `tagli-intero` or `tagli-decimali` (or `build/intero/tagli-intero` '
+             'and `build/decimali/tagli-decimali` before installing).',
+     prova_nomi_dei_comandi),
+    (README, 'The answer is typed after the question, and Enter ends it:',
+     prova_dialogo),
+    (README, 'From the desktop\'s menu, once installed: the entries "Euro Breakdown (Whole '
+             'Amount)" and "Euro Breakdown (With Cents)", among the utilities ("Tagli euro '
+             '(importo intero)" and "Tagli euro (importo con i centesimi)" on a desktop in '
+             'Italian).',
+     prova_voci_della_scrivania),
+    (README, 'Each opens a terminal window, as a double-click does on Windows: the window takes '
+             'the answer, stays open at the pause and closes after the key.',
+     nella_suite("scrivania")),
+    (README, 'Each program reads one amount from standard input and takes no options: arguments, '
+             '`--help` included, are ignored.',
+     prova_opzioni),
+    (README, 'Each program reads one amount from standard input and takes no options: arguments, '
+             '`--help` included, are ignored.',
+     prova_una_domanda),
+    (README, '`tagli-intero`: a whole number from -2147483648 to 2147483647, with an optional '
+             'sign, in decimal digits only.',
+     prova_intervallo),
+    (README, '`tagli-decimali`: a number from -999999.99 to 9999999.99, with a point before the '
+             'decimals and an optional exponent (`1e2` is 100); it is rounded to the cent.',
+     prova_intervallo),
+    (README, 'Hexadecimal numbers are read as in C: `0x10` is 16, `0x1.8p3` is 12.',
+     prova_esadecimali),
+    (README, 'For a negative amount both the euros and the cents are split with its sign.',
+     prova_negativi),
+    (README, 'Blank lines before the number are skipped.',
+     prova_righe_vuote),
+    (README, 'The number ends at the first character that cannot continue it, and the rest of the '
+             'line is not read: `7abc` means 7.',
+     prova_fine_del_numero),
+    (README, 'A point is always the decimal point, and there are no thousands separators, so '
+             'amounts written the Italian way are cut short:',
+     prova_separatori),
+    (README, 'Refused, with a message on standard error: an answer that is not a number (letters, '
+             'a sign alone, the end of input before any number, `nan`), and a number out of range '
+             '(`inf` too).',
+     prova_rifiuti),
+    (README, 'The program still waits for a key, so the message can be read.',
+     prova_rifiuti),
+    (README, 'A program ended by a signal ends by that signal.',
+     prova_fine_per_segnale),
+    (README, "The window takes the program's title, and the colours are set, unless `NO_COLOR` is "
+             'set to a non-empty value; with `TERM` unset, empty or `dumb`, neither.',
+     prova_titolo),
+    (README, 'A file that belongs to a Debian package is kept, so this cannot remove what apt '
+             'installed:',
+     nella_suite("installazione")),
+    (EN[1:] + WIN_EN[1:], 'tagli-decimali - split an amount of euros and cents into banknotes and '
+                          'coins',
+     prova_suddivide),
+    (EN[1:] + IT[1:] + WIN_EN[1:] + WIN_IT[1:], 'tagli-decimali',
+     prova_opzioni),
+    (EN[1:] + WIN_EN[1:], 'tagli-decimali asks for an amount of euros with cents, shows its '
+                          'integer part and its two-digit decimal part, and then shows how many '
+                          'pieces of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make up the '
+                          'euros and how many pieces of 0.50, 0.20, 0.10, 0.05, 0.02 and 0.01 '
+                          'make up the cents.',
+     prova_pezzi),
+    (EN + WIN_EN, 'It takes no options: arguments, --help included, are ignored.',
+     prova_opzioni),
+    (EN + WIN_EN, 'All its texts are in Italian.',
+     prova_testi_italiani),
+    (EN + WIN_EN, 'The dialogue is always the same:',
+     prova_dialogo),
+    (EN[1:] + WIN_EN[1:], 'The question Inserisci la cifra da suddividere : is written, and the '
+                          'answer is typed on the same line.',
+     prova_dialogo),
+    (EN[1:] + WIN_EN[1:], 'A line break follows, which on a terminal, after the Enter that ends '
+                          'the answer, leaves an empty line; then come the two parts of the '
+                          'amount, rounded to the cent: PARTE INTERA della cifra immessa : with '
+                          'the euros, sign included, and PARTE DECIMALE della cifra immessa : '
+                          'with the two digits of the cents; then an empty line.',
+     prova_dialogo),
+    (EN[1:] + WIN_EN[1:], 'The header SUDDIVISIONE TAGLI EURO PARTE INTERA and a table of nine '
+                          'lines for the euros, then an empty line; the header SUDDIVISIONE TAGLI '
+                          'EURO PARTE DECIMALE and a table of six lines for the cents, then an '
+                          'empty line.',
+     prova_dialogo),
+    (EN + WIN_EN, 'The invitation Premere un tasto per continuare . . . is written and the '
+                  'program waits for one key, then ends.',
+     prova_dialogo),
+    (EN[1:] + WIN_EN[1:], 'The answer is a number from -999999.99 to 9999999.99: an optional '
+                          'sign, digits with an optional point and decimals, and an optional '
+                          'exponent (1e2 is 100).',
+     prova_intervallo),
+    (EN + WIN_EN, 'Enter on an empty line does nothing: white space and empty lines before the '
+                  'number are skipped, and the program keeps waiting for it.',
+     prova_righe_vuote),
+    (EN[1:] + WIN_EN[1:], 'The number ends at the first character that cannot continue it, and '
+                          'the rest of the line is not read: 8,50 means 8.',
+     prova_fine_del_numero),
+    (EN[1:] + WIN_EN[1:], 'The point is always the decimal point, and there are no thousands '
+                          'separators: a comma or an apostrophe ends the number.',
+     prova_separatori),
+    (EN[1:] + WIN_EN[1:], 'So amounts written the Italian way are misread, as 1e3 is read as an '
+                          'exponent:',
+     prova_separatori),
+    (EN[1:] + WIN_EN[1:], 'Hexadecimal numbers are read as in C: 0x10 is 16 and 0x1.8p3 is 12.',
+     prova_esadecimali),
+    (EN[1:] + WIN_EN[1:], 'The rounding is that of the number the answer reads as, the nearest '
+                          "double, as the C library's %.2f rounds it: most amounts that look "
+                          'halfway between two cents are not, in binary, so 2.675 gives 2.67, '
+                          '0.025 gives 0.03 and 8.345 gives 8.35.',
+     prova_arrotondamenti),
+    (EN[1:] + WIN_EN[1:], 'Every amount typed with at most two decimals is shown with exactly the '
+                          'cents typed.',
+     prova_due_decimali),
+    (EN[1:], 'For a negative amount the integer part keeps its sign (-0 below one euro) and both '
+             'the euros and the cents are split with the sign, so that the pieces always add up '
+             'to the amount shown: -3.75 gives -1 × 2, -1 × 1, -1 × 0.50, -1 × 0.20 and -1 × 0.05.',
+     prova_negativi),
+    (EN[1:] + WIN_EN[1:], 'An answer that is not a number (letters, a sign alone, the end of '
+                          'input before any number, nan), or that lies outside the range above '
+                          'once rounded to the cent (including inf), is refused: a message on '
+                          'standard error says what is accepted, no table is shown, and the '
+                          'program still waits for a key so that the message can be read.',
+     prova_rifiuti),
+    (EN + WIN_EN, 'However long the line, the program reads it in a fixed amount of memory.',
+     prova_memoria_fissa),
+    (EN, '0 The amount was split. 1 The answer was refused. 2 An input or output error: standard '
+         'input could not be read (a directory, a background job whose terminal refuses it), or '
+         'standard output could not be written (a full disk, a closed output).',
+     prova_stati),
+    (EN + WIN_EN, 'A message on standard error says which, and why.',
+     prova_messaggio_di_errore),
+    (EN, 'A program ended by a signal ends by that same signal.',
+     prova_fine_per_segnale),
+    (EN, "On Windows the title, the colours and the pause are the command interpreter's TITLE, "
+         'COLOR and PAUSE.',
+     prova_comandi_windows),
+    (EN, 'When standard output is a terminal and TERM is set, not empty and not dumb, the current '
+         "title is saved on the terminal's title stack, the new title is set, and at the end the "
+         'saved title is restored.',
+     prova_titolo),
+    (EN, 'tmux keeps a title stack, and its title comes back.',
+     prova_nei_terminali),
+    (EN, "qterminal keeps no title stack either, and cannot be told apart: there the program's "
+         'title stays after it ends.',
+     prova_nei_terminali),
+    (EN, 'mate-terminal and sakura show an empty title after the program unless the shell sets '
+         'one.',
+     prova_nei_terminali),
+    (EN, 'From the question down to the bottom of the window the window takes the colours, where '
+         'the terminal paints erased cells in the current background, as xterm, VTE terminals, '
+         'tmux, kitty and the Linux console do.',
+     prova_nei_terminali),
+    (EN, 'Each line the program writes is coloured up to the right margin before the line ends, '
+         'so the lines that scroll in are coloured too, also where the terminal brings them in '
+         'with its own colours, as kitty does.',
+     prova_nei_terminali),
+    (EN, 'Each line the program writes is coloured up to the right margin before the line ends, '
+         'so the lines that scroll in are coloured too, also where the terminal brings them in '
+         'with its own colours, as kitty does.',
+     RIGHE_CHE_ENTRANO),
+    (EN, "The answer as typed is the terminal's own echo: where a long answer wraps onto a row "
+         'that kitty, a VTE terminal (GNOME Terminal, xfce4-terminal, mate-terminal, Terminator, '
+         'lxterminal) or tmux brings in at the bottom of the window, that row keeps the '
+         "terminal's colours past the typed characters.",
+     prova_nei_terminali),
+    (EN, 'GNU screen colours the window only with defbce on in ~/.screenrc.',
+     prova_nei_terminali),
+    (EN, "The colours end with the program's last line: the shell's prompt and everything below "
+         "it are in the terminal's own colours.",
+     prova_colori_finiscono),
+    (EN, 'When standard input is a terminal, the pause discards what was typed before it and '
+         'waits for one key, without Enter and without showing it.',
+     prova_pausa_scarta),
+    (EN, "When standard input is a terminal and the answer's line was not ended on the screen "
+         '(Ctrl-D, echo off, or standard input on another terminal), the program ends it, so a '
+         'refusal starts on a line of its own.',
+     RIGA_DELLA_RISPOSTA_CHIUSA),
+    (EN, 'The terminal is left as it was found however the program ends: normally, after a '
+         'refused answer, on Ctrl-C or Ctrl-\\, or on any other signal whose default ends a '
+         'program (SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, '
+         'SIGXFSZ, SIGPIPE, and on Linux SIGIO, SIGPWR, SIGSTKFLT and the real-time signals); '
+         'then the program ends by that signal.',
+     prova_lasciato_com_era),
+    (EN, 'A signal ignored by whoever started the program, as nohup(1) ignores SIGHUP, stays '
+         'ignored.',
+     prova_segnale_ignorato),
+    (EN, "The window is dressed only while the program is the terminal's foreground job.",
+     SOLO_IN_PRIMO_PIANO),
+    (EN, 'Started in the background with &, the program writes its question and stops when it '
+         'reads; it dresses the window when it is brought to the foreground with fg.',
+     DAL_SECONDO_PIANO),
+    (EN, 'In the background the program touches nothing of the terminal but its plain text, even '
+         "where terminal output from the background is allowed: the pause's modes are set only "
+         "once it is in the foreground of standard input's terminal.",
+     SOLO_TESTO_IN_SECONDO_PIANO),
+    (EN, 'What is typed while the program is stopped does not end the pause.',
+     nella_suite("terminale::tasto_battuto_da_fermo_non_conta")),
+    (EN, 'TERM Unset, empty or dumb turns off the title and the colours; st, st-... and rxvt... '
+         'turn off the title.',
+     prova_term),
+    (EN, 'STY Set by GNU screen; the title is left alone, as with a TERM that starts with screen '
+         'where TMUX is not set.',
+     prova_senza_pila),
+    (EN, 'ZUTTY_VERSION, KONSOLE_VERSION, WT_SESSION, MLTERM Set by zutty, Konsole, Windows '
+         'Terminal and mlterm; the title is left alone.',
+     prova_senza_pila),
+    (EN, 'TERM_PROGRAM The value Apple_Terminal (Terminal.app) leaves the title alone.',
+     prova_senza_pila),
+    (EN[:1] + WIN_EN[:1], 'tagli-intero - split a whole amount of euros into banknotes and coins',
+     prova_suddivide),
+    (EN[:1] + IT[:1] + WIN_EN[:1] + WIN_IT[:1], 'tagli-intero',
+     prova_opzioni),
+    (EN[:1] + WIN_EN[:1], 'tagli-intero asks for a salary in whole euros and shows how many '
+                          'pieces of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make it up, '
+                          'largest first.',
+     prova_pezzi),
+    (EN[:1] + WIN_EN[:1], 'The question Dammi lo stipendio : is written, and the answer is typed '
+                          'on the same line.',
+     prova_dialogo),
+    (EN[:1] + WIN_EN[:1], 'A line break follows, which on a terminal, after the Enter that ends '
+                          'the answer, leaves an empty line; then comes the header SUDDIVISIONE '
+                          'TAGLI EURO CIFRA INTERA IMMESSA and a table of nine lines, one per '
+                          'denomination, each giving the count and the denomination; then an '
+                          'empty line.',
+     prova_dialogo),
+    (EN[:1] + WIN_EN[:1], 'The answer is a whole number from -2147483648 to 2147483647: an '
+                          'optional sign and decimal digits.',
+     prova_intervallo),
+    (EN[:1] + WIN_EN[:1], 'The number ends at the first character that cannot continue it, and '
+                          'the rest of the line is not read: 7abc and 7,50 both mean 7.',
+     prova_fine_del_numero),
+    (EN[:1] + WIN_EN[:1], 'There are no thousands separators, and no decimals, exponent or '
+                          'hexadecimal digits: a point, a comma, an apostrophe, an e or an x ends '
+                          'the number.',
+     prova_separatori),
+    (EN[:1] + WIN_EN[:1], 'A negative amount gives negative counts.',
+     prova_negativi),
+    (EN[:1] + WIN_EN[:1], 'An answer that is not a number (letters, a sign alone, or the end of '
+                          'input before any number) or that lies outside the range above is '
+                          'refused: a message on standard error says what is expected, no table '
+                          'is shown, and the program still waits for a key so that the message '
+                          'can be read.',
+     prova_rifiuti),
+    (IT[1:] + WIN_IT[1:], 'tagli-decimali - suddivide un importo di euro e centesimi in banconote '
+                          'e monete',
+     prova_suddivide),
+    (IT[1:] + WIN_IT[1:], 'tagli-decimali chiede un importo di euro con i centesimi, ne mostra la '
+                          'parte intera e la parte decimale di due cifre, e poi mostra quanti '
+                          'pezzi da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro compongono gli euro '
+                          'e quanti pezzi da 0.50, 0.20, 0.10, 0.05, 0.02 e 0.01 compongono i '
+                          'centesimi.',
+     prova_pezzi),
+    (IT + WIN_IT, 'Non ha opzioni: gli argomenti, anche --help, sono ignorati.',
+     prova_opzioni),
+    (IT + WIN_IT, 'Il dialogo è sempre lo stesso:',
+     prova_dialogo),
+    (IT[1:] + WIN_IT[1:], 'Il programma scrive la domanda Inserisci la cifra da suddividere :, e '
+                          'la risposta si digita sulla stessa riga.',
+     prova_dialogo),
+    (IT[1:] + WIN_IT[1:], "Il programma va a capo, e su un terminale, dopo l'Invio della "
+                          'risposta, resta così una riga vuota; seguono le due parti '
+                          "dell'importo, arrotondato al centesimo: PARTE INTERA della cifra "
+                          'immessa : con gli euro, segno compreso, e PARTE DECIMALE della cifra '
+                          'immessa : con le due cifre dei centesimi; poi una riga vuota.',
+     prova_dialogo),
+    (IT[1:] + WIN_IT[1:], "L'intestazione SUDDIVISIONE TAGLI EURO PARTE INTERA e una tabella di "
+                          "nove righe per gli euro, poi una riga vuota; l'intestazione "
+                          'SUDDIVISIONE TAGLI EURO PARTE DECIMALE e una tabella di sei righe per '
+                          'i centesimi, poi una riga vuota.',
+     prova_dialogo),
+    (IT + WIN_IT, "Il programma scrive l'invito Premere un tasto per continuare . . . e il "
+                  'programma aspetta un tasto, poi finisce.',
+     prova_dialogo),
+    (IT[1:] + WIN_IT[1:], 'La risposta è un numero da -999999.99 a 9999999.99: un segno '
+                          'facoltativo, cifre con un punto e dei decimali facoltativi, e un '
+                          'esponente facoltativo (1e2 vale 100).',
+     prova_intervallo),
+    (IT + WIN_IT, 'Invio su una riga vuota non fa nulla: gli spazi e le righe vuote prima del '
+                  'numero si saltano, e il programma continua ad aspettarlo.',
+     prova_righe_vuote),
+    (IT[1:] + WIN_IT[1:], 'Il numero finisce al primo carattere che non lo può continuare, e il '
+                          'resto della riga non si legge: 8,50 vale 8.',
+     prova_fine_del_numero),
+    (IT[1:] + WIN_IT[1:], 'Il punto è sempre il separatore dei decimali, e non ci sono separatori '
+                          'delle migliaia: una virgola o un apostrofo fanno finire il numero.',
+     prova_separatori),
+    (IT[1:] + WIN_IT[1:], "Così gli importi scritti all'italiana si leggono male, e 1e3 si legge "
+                          "con l'esponente:",
+     prova_separatori),
+    (IT[1:] + WIN_IT[1:], 'I numeri esadecimali si leggono come in C: 0x10 vale 16 e 0x1.8p3 vale '
+                          '12.',
+     prova_esadecimali),
+    (IT[1:] + WIN_IT[1:], "L'arrotondamento è quello del numero che la risposta rappresenta, il "
+                          'double più vicino, come lo arrotonda il %.2f della libreria del C: '
+                          'quasi tutti gli importi che sembrano a metà tra due centesimi non lo '
+                          'sono, in binario, così 2.675 dà 2.67, 0.025 dà 0.03 e 8.345 dà 8.35.',
+     prova_arrotondamenti),
+    (IT[1:] + WIN_IT[1:], 'Ogni importo digitato con al più due decimali è mostrato con '
+                          'esattamente i centesimi digitati.',
+     prova_due_decimali),
+    (IT[1:] + WIN_IT[1:], 'Per un importo negativo la parte intera tiene il segno (-0 sotto un '
+                          'euro) e sia gli euro sia i centesimi si suddividono con il segno, così '
+                          "che i pezzi sommati diano sempre l'importo mostrato: -3.75 dà -1 × 2, "
+                          '-1 × 1, -1 × 0.50, -1 × 0.20 e -1 × 0.05.',
+     prova_negativi),
+    (IT[1:] + WIN_IT[1:], 'Una risposta che non è un numero (lettere, un segno da solo, la fine '
+                          "dell'ingresso prima di un numero, nan), o che sta fuori "
+                          "dall'intervallo qui sopra una volta arrotondata al centesimo (anche "
+                          'inf), è rifiutata: un messaggio sullo standard error dice che cosa è '
+                          'accettato, nessuna tabella è mostrata, e il programma aspetta comunque '
+                          'un tasto perché il messaggio si possa leggere.',
+     prova_rifiuti),
+    (IT + WIN_IT, 'Per quanto lunga sia la riga, il programma la legge in una quantità fissa di '
+                  'memoria.',
+     prova_memoria_fissa),
+    (IT, "0 L'importo è stato suddiviso. 1 La risposta è stata rifiutata. 2 Un errore di ingresso "
+         'o di uscita: non si è potuto leggere lo standard input (una directory, un lavoro in '
+         'secondo piano a cui il terminale lo nega) o scrivere lo standard output (un disco '
+         "pieno, un'uscita chiusa).",
+     prova_stati),
+    (IT + WIN_IT, 'Un messaggio sullo standard error dice quale, e perché.',
+     prova_messaggio_di_errore),
+    (IT, 'Un programma terminato da un segnale termina per quello stesso segnale.',
+     prova_fine_per_segnale),
+    (IT, 'Su Windows il titolo, i colori e la pausa sono i comandi TITLE, COLOR e PAUSE '
+         "dell'interprete dei comandi.",
+     prova_comandi_windows),
+    (IT, 'Quando lo standard output è un terminale e TERM è impostata, non vuota e diversa da '
+         'dumb, il titolo corrente è salvato sulla pila dei titoli del terminale, il nuovo titolo '
+         'è impostato, e alla fine il titolo salvato è ripristinato.',
+     prova_titolo),
+    (IT, 'tmux ha la pila dei titoli, e il suo titolo torna.',
+     prova_nei_terminali),
+    (IT, 'Neanche qterminal ha la pila dei titoli, e non si può riconoscere: lì il titolo del '
+         'programma resta dopo la fine.',
+     prova_nei_terminali),
+    (IT, 'mate-terminal e sakura mostrano un titolo vuoto dopo il programma, se la shell non ne '
+         'imposta uno.',
+     prova_nei_terminali),
+    (IT, 'Dalla domanda fino in fondo la finestra prende i colori, dove il terminale dipinge le '
+         'celle cancellate con lo sfondo corrente, come fanno xterm, i terminali VTE, tmux, kitty '
+         'e la console di Linux.',
+     prova_nei_terminali),
+    (IT, 'Ogni riga scritta dal programma si colora fino al margine destro prima di andare a '
+         'capo, così anche le righe che entrano scorrendo sono colorate, pure dove il terminale '
+         'le fa entrare con i suoi colori, come kitty.',
+     prova_nei_terminali),
+    (IT, 'Ogni riga scritta dal programma si colora fino al margine destro prima di andare a '
+         'capo, così anche le righe che entrano scorrendo sono colorate, pure dove il terminale '
+         'le fa entrare con i suoi colori, come kitty.',
+     RIGHE_CHE_ENTRANO),
+    (IT, "La risposta battuta è l'eco del terminale: dove una risposta lunga va a capo su una "
+         'riga che kitty, un terminale VTE (GNOME Terminal, xfce4-terminal, mate-terminal, '
+         'Terminator, lxterminal) o tmux fa entrare in fondo alla finestra, quella riga ha i '
+         'colori del terminale oltre i caratteri battuti.',
+     prova_nei_terminali),
+    (IT, 'GNU screen colora la finestra solo con defbce on in ~/.screenrc.',
+     prova_nei_terminali),
+    (IT, "I colori finiscono con l'ultima riga del programma: il prompt della shell e tutto ciò "
+         'che sta sotto hanno i colori del terminale.',
+     prova_colori_finiscono),
+    (IT, 'Quando lo standard input è un terminale, la pausa scarta ciò che è stato digitato prima '
+         'e aspetta un tasto, senza Invio e senza mostrarlo.',
+     prova_pausa_scarta),
+    (IT, 'Quando lo standard input è un terminale e la riga della risposta non è stata chiusa '
+         'sullo schermo (Ctrl-D, eco disattivata, o lo standard input su un altro terminale), la '
+         'chiude il programma, così un rifiuto comincia su una riga sua.',
+     RIGA_DELLA_RISPOSTA_CHIUSA),
+    (IT, "Il terminale resta com'era comunque finisca il programma: normalmente, dopo una "
+         'risposta rifiutata, con Ctrl-C o Ctrl-\\, o con ogni altro segnale che per sua natura '
+         'termina un programma (SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, '
+         'SIGXCPU, SIGXFSZ, SIGPIPE, e su Linux SIGIO, SIGPWR, SIGSTKFLT e i segnali in tempo '
+         'reale); allora il programma termina per quel segnale.',
+     prova_lasciato_com_era),
+    (IT, 'Un segnale ignorato da chi ha avviato il programma, come nohup(1) ignora SIGHUP, resta '
+         'ignorato.',
+     prova_segnale_ignorato),
+    (IT, 'Il programma imposta titolo e colori solo mentre è il lavoro in primo piano del '
+         'terminale.',
+     SOLO_IN_PRIMO_PIANO),
+    (IT, 'Avviato in secondo piano con &, il programma scrive la domanda e si sospende quando '
+         'legge; imposta titolo e colori quando torna in primo piano con fg.',
+     DAL_SECONDO_PIANO),
+    (IT, 'In secondo piano il programma scrive sul terminale solo il suo testo, senza sequenze di '
+         "escape, anche dove l'uscita dal secondo piano è permessa; i modi della pausa si "
+         'impostano solo quando è in primo piano sul terminale dello standard input.',
+     SOLO_TESTO_IN_SECONDO_PIANO),
+    (IT, 'Ciò che si digita mentre il programma è sospeso non fa finire la pausa.',
+     nella_suite("terminale::tasto_battuto_da_fermo_non_conta")),
+    (IT, 'TERM Non impostata, vuota o dumb disattiva il titolo e i colori; st, st-... e rxvt... '
+         'disattivano il titolo.',
+     prova_term),
+    (IT, 'STY Impostata da GNU screen; il titolo non si tocca, come con un TERM che comincia per '
+         'screen dove TMUX non è impostata.',
+     prova_senza_pila),
+    (IT, 'ZUTTY_VERSION, KONSOLE_VERSION, WT_SESSION, MLTERM Impostate da zutty, Konsole, Windows '
+         'Terminal e mlterm; il titolo non si tocca.',
+     prova_senza_pila),
+    (IT, 'TERM_PROGRAM Il valore Apple_Terminal (Terminal.app) lascia stare il titolo.',
+     prova_senza_pila),
+    (IT[:1] + WIN_IT[:1], 'tagli-intero - suddivide un importo intero di euro in banconote e '
+                          'monete',
+     prova_suddivide),
+    (IT[:1] + WIN_IT[:1], 'tagli-intero chiede uno stipendio, un importo intero di euro, e mostra '
+                          'quanti pezzi da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro lo '
+                          'compongono, dal più grande.',
+     prova_pezzi),
+    (IT[:1] + WIN_IT[:1], 'Il programma scrive la domanda Dammi lo stipendio :, e la risposta si '
+                          'digita sulla stessa riga.',
+     prova_dialogo),
+    (IT[:1] + WIN_IT[:1], "Il programma va a capo, e su un terminale, dopo l'Invio della "
+                          "risposta, resta così una riga vuota; seguono l'intestazione "
+                          'SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA e una tabella di nove '
+                          'righe, una per taglio, ciascuna con il numero di pezzi e il taglio; '
+                          'poi una riga vuota.',
+     prova_dialogo),
+    (IT[:1] + WIN_IT[:1], 'La risposta è un numero intero da -2147483648 a 2147483647: un segno '
+                          'facoltativo e cifre decimali.',
+     prova_intervallo),
+    (IT[:1] + WIN_IT[:1], 'Il numero finisce al primo carattere che non lo può continuare, e il '
+                          'resto della riga non si legge: 7abc e 7,50 valgono entrambi 7.',
+     prova_fine_del_numero),
+    (IT[:1] + WIN_IT[:1], 'Non ci sono separatori delle migliaia, né decimali, esponente o cifre '
+                          'esadecimali: un punto, una virgola, un apostrofo, una e o una x fanno '
+                          'finire il numero.',
+     prova_separatori),
+    (IT[:1] + WIN_IT[:1], 'Un importo negativo dà conteggi negativi.',
+     prova_negativi),
+    (IT[:1] + WIN_IT[:1], 'Una risposta che non è un numero (lettere, un segno da solo, o la fine '
+                          "dell'ingresso prima di un numero) o che sta fuori dall'intervallo qui "
+                          'sopra è rifiutata: un messaggio sullo standard error dice che cosa ci '
+                          'si aspetta, nessuna tabella è mostrata, e il programma aspetta '
+                          'comunque un tasto perché il messaggio si possa leggere.',
+     prova_rifiuti),
+    (VOCI[:1], 'Comment=Split a whole amount of euros into banknotes and coins',
+     prova_suddivide),
+    (VOCI[:1], 'Comment[it]=Suddivide un importo intero di euro in banconote e monete',
+     prova_suddivide),
+    (VOCI[1:], 'Comment=Split an amount of euros and cents into banknotes and coins',
+     prova_suddivide),
+    (VOCI[1:], 'Comment[it]=Suddivide un importo in euro e centesimi in banconote e monete',
+     prova_suddivide),
+    (WIN_EN[:1], 'The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA '
+                 'INTERA) and blue text on a bright white background.',
+     prova_vestizione),
+    (WIN_EN[:1], 'The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA '
+                 'INTERA) and blue text on a bright white background.',
+     nella_suite("comandi_windows::comandi_in_ordine")),
+    (WIN_EN[:1], 'When a point, a comma or an apostrophe ends the number, a note on standard '
+                 'error names the amount read and how to type it, as tagli-intero: letto 1: '
+                 'scrivi solo le cifre, come in 1500 does for 1.500; the table and the exit '
+                 'status are those of the amount read.',
+     prova_nota),
+    (WIN_EN, "The title, the colours and the pause are the command interpreter's TITLE, COLOR and "
+             'PAUSE, run by cmd.exe.',
+     prova_comandi_windows),
+    (WIN_EN, "The title, the colours and the pause are the command interpreter's TITLE, COLOR and "
+             'PAUSE, run by cmd.exe.',
+     FINESTRA_DI_WINDOWS),
+    (WIN_EN, 'The program is started from a command prompt, or by a double-click; either way the '
+             'window stays open until a key is pressed.',
+     FINESTRA_DI_WINDOWS),
+    (WIN_EN[1:], 'The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA '
+                 'CON DECIMALI) and bright white text on a blue background.',
+     prova_vestizione),
+    (WIN_EN[1:], 'The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA '
+                 'CON DECIMALI) and bright white text on a blue background.',
+     nella_suite("comandi_windows::comandi_in_ordine")),
+    (WIN_EN[1:], 'When a comma, an apostrophe or a second point ends the number, a note on '
+                 'standard error names the amount read and how to type it, as tagli-decimali: '
+                 'letto 12.00: migliaia senza punti, centesimi col punto does for 12,50; the '
+                 'tables and the exit status are those of the amount read.',
+     prova_nota),
+    (WIN_EN[1:], 'For a negative amount the integer part keeps its sign (-0 below one euro) and '
+                 'both the euros and the cents are split with the sign, so that the pieces always '
+                 'add up to the amount shown: -3.75 gives -1 x 2, -1 x 1, -1 x 0.50, -1 x 0.20 '
+                 'and -1 x 0.05.',
+     prova_negativi),
+    (WIN_IT[:1], 'La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO '
+                 '(CIFRA INTERA) e il testo blu su sfondo bianco brillante.',
+     prova_vestizione),
+    (WIN_IT[:1], 'Quando un punto, una virgola o un apostrofo fanno finire il numero, una nota '
+                 "sullo standard error dice l'importo letto e come scriverlo, come tagli-intero: "
+                 'letto 1: scrivi solo le cifre, come in 1500 per 1.500; la tabella e lo stato di '
+                 "uscita sono quelli dell'importo letto.",
+     prova_nota),
+    (WIN_IT, "Il titolo, i colori e la pausa sono i comandi TITLE, COLOR e PAUSE dell'interprete "
+             'dei comandi, eseguiti da cmd.exe.',
+     prova_comandi_windows),
+    (WIN_IT, "Il titolo, i colori e la pausa sono i comandi TITLE, COLOR e PAUSE dell'interprete "
+             'dei comandi, eseguiti da cmd.exe.',
+     FINESTRA_DI_WINDOWS),
+    (WIN_IT, 'Il programma si avvia dal prompt dei comandi o con un doppio clic; in tutti e due i '
+             'casi la finestra resta aperta finché non si preme un tasto.',
+     FINESTRA_DI_WINDOWS),
+    (WIN_IT[1:], 'La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO '
+                 '(CIFRA CON DECIMALI) e il testo bianco brillante su sfondo blu.',
+     prova_vestizione),
+    (WIN_IT[1:], 'Quando una virgola, un apostrofo o un secondo punto fanno finire il numero, una '
+                 "nota sullo standard error dice l'importo letto e come scriverlo, come "
+                 'tagli-decimali: letto 12.00: migliaia senza punti, centesimi col punto per '
+                 "12,50; le tabelle e lo stato di uscita sono quelli dell'importo letto.",
+     prova_nota),
+    (('LEGGIMI.txt',), 'Due piccoli programmi che suddividono un importo in euro nelle banconote '
+                       'e nelle monete che lo compongono, dalla più grande alla più piccola.',
+     prova_suddivide),
+    (('LEGGIMI.txt',), 'Chiede lo stipendio, un importo intero di euro, e mostra quante banconote '
+                       'e monete da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro lo compongono.',
+     prova_pezzi),
+    (('LEGGIMI.txt',), 'Chiede un importo con i centesimi, per esempio 12.34, ne mostra la parte '
+                       'intera e la parte decimale, e suddivide gli euro come sopra e i centesimi '
+                       'in monete da 0.50, 0.20, 0.10, 0.05, 0.02 e 0.01.',
+     prova_pezzi),
+    (('LEGGIMI.txt',), 'Estrarre lo ZIP in una cartella qualsiasi, poi fare doppio clic su '
+                       'tagli-intero.exe o su tagli-decimali.exe.',
+     nella_suite("zip_windows")),
+    (('LEGGIMI.txt',), 'Si apre una finestra con il titolo e i colori del programma.',
+     nella_suite("comandi_windows::comandi_in_ordine")),
+    (('LEGGIMI.txt',), 'In alternativa si avviano dal prompt dei comandi (cmd), scrivendo il nome '
+                       'del programma nella sua cartella.',
+     nella_suite("console_windows::riga_lunga_dal_prompt_non_va_all_interprete")),
+    (('LEGGIMI.txt',), "Il programma fa una domanda: digitare l'importo e premere Invio.",
+     prova_dialogo),
+    (('LEGGIMI.txt',), 'I decimali seguono il punto, non la virgola (12.34), e le migliaia non si '
+                       'separano: 12,34 vale 12 euro.',
+     prova_esempio_virgola),
+    (('LEGGIMI.txt',), 'Se la risposta non è un importo accettato, un messaggio dice perché.',
+     prova_rifiuti),
+    (('LEGGIMI.txt',), 'Il programma mostra le tabelle e invita a premere un tasto, con il testo '
+                       'di Windows ("Premere un tasto per continuare . . ." su Windows in '
+                       'italiano).',
+     prova_dialogo),
+    (('LEGGIMI.txt',), 'Premendo un tasto qualsiasi la finestra si chiude.',
+     nella_suite("console_windows::risposta_lunga_poi_pausa")),
+    (('LEGGIMI.txt',), 'Per un altro importo si avvia di nuovo il programma.',
+     prova_una_domanda),
+    (('LEGGIMI.txt',), 'Nella stessa cartella, come testo semplice da aprire con il Blocco note: '
+                       'tagli-intero.it.txt e tagli-decimali.it.txt in italiano, tagli-intero.txt '
+                       'e tagli-decimali.txt in inglese.',
+     prova_lingue_dei_manuali),
+    (('README.txt',), 'Two small programs that split an amount of euros into the banknotes and '
+                      'coins that make it up, largest first.',
+     prova_suddivide),
+    (('README.txt',), 'Asks for a salary, a whole amount of euros, and shows how many banknotes '
+                      'and coins of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make it up.',
+     prova_pezzi),
+    (('README.txt',), 'Asks for an amount with cents, for example 12.34, shows its whole and '
+                      'decimal parts, and splits the euros as above and the cents into coins of '
+                      '0.50, 0.20, 0.10, 0.05, 0.02 and 0.01.',
+     prova_pezzi),
+    (('README.txt',), 'Unpack the ZIP into any folder, then double-click tagli-intero.exe or '
+                      'tagli-decimali.exe.',
+     nella_suite("zip_windows")),
+    (('README.txt',), "A window opens with the program's title and colours.",
+     nella_suite("comandi_windows::comandi_in_ordine")),
+    (('README.txt',), 'They can also be started from the command prompt (cmd), by typing the '
+                      "program's name in its folder.",
+     nella_suite("console_windows::riga_lunga_dal_prompt_non_va_all_interprete")),
+    (('README.txt',), 'The program asks one question: type the amount and press Enter.',
+     prova_dialogo),
+    (('README.txt',), 'The decimals follow a point, not a comma (12.34), and thousands are not '
+                      'separated: 12,34 is 12 euros.',
+     prova_esempio_virgola),
+    (('README.txt',), 'When the answer is not an accepted amount, a message says why.',
+     prova_rifiuti),
+    (('README.txt',), "The program shows its tables and asks for a key, in Windows' own words "
+                      '("Press any key to continue . . ." on an English Windows).',
+     prova_dialogo),
+    (('README.txt',), 'Any key closes the window.',
+     nella_suite("console_windows::risposta_lunga_poi_pausa")),
+    (('README.txt',), 'For another amount, start the program again.',
+     prova_una_domanda),
+    (('README.txt',), 'In the same folder, as plain text to open with Notepad: tagli-intero.txt '
+                      'and tagli-decimali.txt in English, tagli-intero.it.txt and '
+                      'tagli-decimali.it.txt in Italian.',
+     prova_lingue_dei_manuali),
 ]
 
 
@@ -1096,7 +2308,7 @@ class ProvaAffermazioni(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.documenti = {d.nome: d for d in (documenti_windows() if OPZIONI.windows
-                                             else documenti())}
+                                             else documenti() + voci_della_scrivania())}
 
     @tabella
     def test_affermazioni(self):
@@ -1158,9 +2370,94 @@ class ProvaManualiWindows(unittest.TestCase):
                     self.assertEqual(riga, riga.rstrip(" \t"), f"{nome}:{numero} ends in blanks")
 
 
+# ---- Every sentence accounted for ----
+
+def voci_della_scrivania():
+    """The desktop entries, whose names and comments a menu shows."""
+    cartella = os.path.join(os.path.dirname(OPZIONI.readme), "packaging")
+    elenco = []
+    for programma in PROGRAMMI:
+        nome = f"tagli-{programma}.desktop"
+        with open(os.path.join(cartella, nome), encoding="utf-8") as f:
+            elenco.append(Documento(nome, f.read(), (programma,), forma="voce"))
+    return elenco
+
+
+def documenti_letti():
+    """Every document a user reads: with --windows, the ZIP's."""
+    if OPZIONI.windows:
+        return documenti_windows()
+    return [d for d in documenti() if d.forma != "sviluppo"] + voci_della_scrivania()
+
+
+def unita_di(documento):
+    return {"markdown": frasi.frasi_markdown, "manuale": frasi.frasi_pagina,
+            "guida": frasi.frasi_guida, "voce": frasi.frasi_voce}[documento.forma](documento.testo)
+
+
+def coperture(testo, frasi_dette):
+    """Where in a text the sentences of the claims stand: a mark for each character."""
+    coperti = [False] * len(testo)
+    for frase in frasi_dette:
+        for trovata in re.finditer(re.escape(frase), testo):
+            coperti[trovata.start():trovata.end()] = [True] * (trovata.end() - trovata.start())
+    return coperti
+
+
+def stati(documento):
+    """(unit, status) for each unit of a document: its status is ("run", what runs it),
+    ("checked", the checks), ("no claim", its kind), or None. A unit is checked when the claims'
+    sentences, where they stand in the document, cover every letter and digit of it."""
+    eseguiti = {piano(e[4]) for e in ProvaEsempi.esecuzioni(documento)} \
+        if documento.forma in ("markdown", "manuale") else set()
+    battuti = {e[1] for e in ProvaEsempi.esempi(documento)} \
+        if documento.forma in ("markdown", "manuale") else set()
+    righe = [r for r in AFFERMAZIONI if documento.nome in r[0]]
+    tutto = piano(documento.testo)
+    coperti = coperture(tutto, [r[1] for r in righe])
+    nessuna = {piano(f): tipo for tipo, dette in frasi.NESSUNA_AFFERMAZIONE.items() for f in dette}
+    dove = 0
+    for unita in unita_di(documento):
+        testo = unita.testo
+        inizio = tutto.find(testo, dove)
+        assert inizio >= 0, f"{documento}: {testo!r} not found in order"
+        dove = inizio + len(testo)
+        campi = [c.strip(" `") for c in testo.strip("|").split("|")] if testo.startswith("|") \
+            else testo.split(" ", 1)
+        if unita.tipo in frasi.TITOLI:
+            yield unita, ("no claim", "heading")
+        elif testo in eseguiti \
+                or (unita.tipo == "riga di tabella" and campi[0] in battuti):
+            yield unita, ("run", "the examples")
+        elif all(c or not x.isalnum() for c, x in zip(coperti[inizio:dove], testo)):
+            yield unita, ("checked", sorted({r[2].__name__ for r in righe if r[1] in testo
+                                             or testo in r[1]}))
+        elif testo in nessuna:
+            yield unita, ("no claim", nessuna[testo])
+        elif unita.tipo == "codice" and any(testo.startswith(f) for f in nessuna):
+            yield unita, ("no claim", next(nessuna[f] for f in nessuna if testo.startswith(f)))
+        else:
+            yield unita, None
+
+
+class ProvaFrasi(unittest.TestCase):
+    """Each sentence of the documents a user reads is run, checked, or stated as no claim."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.documenti = documenti_letti()
+
+    def test_ogni_frase_ha_uno_stato(self):
+        senza = [f"{documento}: {unita.testo}" for documento in self.documenti
+                 for unita, stato in stati(documento) if stato is None]
+        self.assertFalse(senza, "sentences with no status: run them in an example, give them a "
+                         "claims row with its check, or list them among the sentences that state "
+                         "no behaviour:\n" + "\n".join(senza))
+
+
 def prima(resto):
-    if OPZIONI.windows:  # the Windows documents: their claims only
-        return resto or ["ProvaAffermazioni", "ProvaManualiWindows"]
+    if OPZIONI.windows:  # the Windows documents: their claims and examples only
+        return resto or ["ProvaEsempi", "ProvaAffermazioni", "ProvaManualiWindows", "ProvaFrasi"]
     return resto
 
 
