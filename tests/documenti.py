@@ -490,7 +490,8 @@ def prova_vestizione(prova, frase, documento):
         titolo = re.search(r"(SUDDIVISIONE IMPORTO[^)]*\))", frase).group(1)
         with open(getattr(OPZIONI, programma), "rb") as f:
             codice = f.read()
-        for comando in (f"TITLE {titolo}", f"COLOR {CIFRE_DI_COLOR[sfondo]}{CIFRE_DI_COLOR[testo]}"):
+        colori = CIFRE_DI_COLOR[sfondo] + CIFRE_DI_COLOR[testo]
+        for comando in (f"TITLE {titolo}", f"COLOR {colori}"):
             prova.assertTrue(comando.encode() in codice or comando.encode("utf-16-le") in codice,
                              comando)
         return
@@ -684,7 +685,8 @@ def prova_nota(prova, frase, documento):
     if re.search(r"second point|secondo punto", frase):
         # 1.500.000: the number ends at the second point; 1.5 is read.
         stato, uscita, errore = esegui(programma, b"1.500.000\n")
-        prova.assertEqual((stato, errore.replace("\r\n", "\n")), (0, nota.replace(" 12.00: ", " 1.50: ") + "\n"))
+        prova.assertEqual((stato, errore.replace("\r\n", "\n")),
+                          (0, nota.replace(" 12.00: ", " 1.50: ") + "\n"))
         prova.assertEqual(uscita, esegui(programma, b"1.5\n")[1])
     for non_detto in ("7abc", "7 5", "7"):
         prova.assertEqual(esegui(programma, non_detto.encode() + b"\n")[2], "", non_detto)
@@ -815,9 +817,19 @@ def prova_cartelle_windows(prova, frase, documento):
                                                      f"tagli-{cartella}")), cartella)
 
 
-@ingresso(lambda frase, documento: ())
+PAROLE = {"it": {"da", "cifra"}, "en": {"the", "of", "for", "a", "amount"}}
+
+
+@ingresso(lambda frase, documento: bool(re.search(r"Italian|italiano", frase)))
 def prova_testi_italiani(prova, frase, documento):
-    """The programs' own texts, the question and the headers, are Italian ones."""
+    """The programs' own texts, the question and the headers, are in the language the sentence
+    names: its common words are theirs, and the other language's are not."""
+    lingua = "it" if re.search(r"Italian|italiano", frase) else "en"
+    for programma in PROGRAMMI:
+        uscita = esegui(programma, b"388\n")[1].replace(INVITO_DI_WINE, "")  # Wine's, not theirs
+        parole = set(re.findall(r"[a-z]+", uscita.lower()))
+        prova.assertTrue(PAROLE[lingua] <= parole, PAROLE[lingua] - parole)
+        prova.assertFalse(parole & PAROLE["en" if lingua == "it" else "it"], programma)
     for programma in PROGRAMMI:
         _, uscita, _ = esegui(programma, b"388\n")
         prova.assertIn(SESSIONI[programma]["domanda"].decode().rstrip(), uscita)
@@ -978,7 +990,8 @@ def prova_pezzi(prova, frase, documento):
     """The pieces a sentence lists are the tables' own, in their order, largest first; where it
     speaks of the decimal part, that part has two digits."""
     programma = programma_della_frase(frase, documento)
-    detti = [n for elenco in re.findall(ELENCO, frase) for n in re.findall(r"\d+(?:\.\d+)?", elenco)]
+    detti = [n for elenco in re.findall(ELENCO, frase)
+             for n in re.findall(r"\d+(?:\.\d+)?", elenco)]
     tagli = [t for _, t in tagli_mostrati(programma, "388")]
     euro, centesimi = [t for t in tagli if "." not in t], [t for t in tagli if "." in t]
     prova.assertTrue(detti, "no list of pieces in the sentence")
@@ -996,9 +1009,10 @@ def prova_suddivide(prova, frase, documento):
         for battuto in ("388", "1999") if programma == "intero" else ("12.34", "1888.99"):
             righe = tagli_mostrati(programma, battuto)
             euro, _, centesimi = battuto.partition(".")
-            for conti, resto in ((
-                    [(int(n), int(t)) for n, t in righe if "." not in t], int(euro)), (
-                    [(int(n), in_centesimi(t)) for n, t in righe if "." in t], int(centesimi or 0))):
+            tabelle = (([(int(n), int(t)) for n, t in righe if "." not in t], int(euro)),
+                       ([(int(n), in_centesimi(t)) for n, t in righe if "." in t],
+                        int(centesimi or 0)))
+            for conti, resto in tabelle:
                 for conto, taglio in conti:
                     prova.assertEqual(conto, resto // taglio, f"{battuto}: {taglio}")
                     resto -= conto * taglio
@@ -1309,20 +1323,26 @@ AMBIENTI_DEI_TERMINALI = {
     "kitty": {"TERM": "xterm-kitty"}, "Linux": {"TERM": "linux"},
     "qterminal": {"TERM": "xterm-256color"},
     "GNU screen": {"TERM": "screen", "STY": "1.pts-0.macchina"},
+    "Konsole": {"TERM": "xterm-256color", "KONSOLE_VERSION": "230805"},
+    "zutty": {"TERM": "xterm", "ZUTTY_VERSION": "0.14"},
+    "mlterm": {"TERM": "mlterm", "MLTERM": "3"},
+    "urxvt": {"TERM": "rxvt-unicode-256color"},
 }
 
 
 def terminali_detti(frase):
-    return tuple(n for n in AMBIENTI_DEI_TERMINALI if re.search(rf"\b{n}\b", frase))
+    return tuple(n for n in AMBIENTI_DEI_TERMINALI if re.search(rf"\b{n}\b", frase, re.I))
 
 
-@ingresso(lambda frase, documento: (terminali_detti(frase), documento.programmi))
+@ingresso(lambda frase, documento: (terminali_detti(frase), documento.programmi,
+                                    bool(re.search(r"\b(?:title|titolo)\b", frase))))
 def prova_nei_terminali(prova, frase, documento):
     """In the environment of each terminal the sentence names, what the program writes: the
     window coloured from the question down (its colours, then ESC [ J), every line it writes
     ended with the rest of the row coloured (ESC [ K), none of the answer (that is the terminal's
-    echo), and the colours put back before its last line break; its title pushed and popped,
-    except under GNU screen, which keeps no title stack."""
+    echo), and the colours put back before its last line break. Where the sentence speaks of the
+    title, its title pushed and popped in each of them; elsewhere, except where the program tells
+    a terminal that keeps no title stack."""
     nomi = terminali_detti(frase)
     prova.assertTrue(nomi, "no terminal named")
     for programma in documento.programmi:
@@ -1333,8 +1353,10 @@ def prova_nei_terminali(prova, frase, documento):
             dopo = aperta.aspetta(dati["domanda"])
             prova.assertTrue(aperta.letto[:dopo].endswith(
                 dati["colori"] + testi.PULISCI_SOTTO + dati["domanda"]), nome)
-            prova.assertEqual(testi.SALVA_TITOLO in aperta.letto[:dopo], "STY" not in ambiente,
-                              nome)
+            senza_pila = ambiente.keys() & {"STY", "KONSOLE_VERSION", "ZUTTY_VERSION", "MLTERM"} \
+                or ambiente["TERM"].startswith("rxvt")
+            titolo = bool(re.search(r"\b(?:title|titolo)\b", frase)) or not senza_pila
+            prova.assertEqual(testi.SALVA_TITOLO in aperta.letto[:dopo], titolo, nome)
             aperta.scrivi(dati["risposta"] + b"\r")
             inizio = aperta.aspetta(b"\r\n", dopo)
             pausa = aperta.in_pausa()
@@ -1376,12 +1398,15 @@ def prova_term(prova, frase, documento):
     programma = programma_di(documento)
     nomi = re.findall(r"\b(st|st-|rxvt)(\.\.\.)?[,; ]", frase)
     prova.assertTrue(nomi, "no TERM named")
+    # What those turn off: "turn off the title", or the colours as well.
+    spento = re.search(r"rxvt\.\.\. (?:turn off|disattivano) ([^.;]+)", frase).group(1)
+    colorati = not re.search(r"colou?ri?s?", spento)
     for nome, inizio in nomi:
         valore = nome + ("256color" if nome.endswith("-") else "-unicode") if inizio else nome
         aperta = sessione(prova, programma, {"TERM": valore})
         dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
         prova.assertNotIn(b"\x1b]2;", aperta.letto[:dopo], valore)
-        prova.assertIn(SESSIONI[programma]["colori"], aperta.letto[:dopo], valore)
+        prova.assertEqual(SESSIONI[programma]["colori"] in aperta.letto[:dopo], colorati, valore)
 
 
 @ingresso(lambda frase, documento: documento.programmi)
@@ -1687,610 +1712,610 @@ AFFERMAZIONI = [
     (("README.txt",), "in Windows' own words (\"Press any key to continue . . .\" on an English "
      "Windows).", prova_invito_windows),
     # Every other sentence that says what the programs do.
-    (README, 'Two small console programs that split an amount of euros into banknotes and coins, '
-             'largest first:',
+    (README, "Two small console programs that split an amount of euros into banknotes and coins, "
+             "largest first:",
      prova_suddivide),
-    (README, '`tagli-intero` asks for a whole amount (a salary) and shows how many pieces of 500, '
-             '200, 100, 50, 20, 10, 5, 2 and 1 euros make it up.',
+    (README, "`tagli-intero` asks for a whole amount (a salary) and shows how many pieces of 500, "
+             "200, 100, 50, 20, 10, 5, 2 and 1 euros make it up.",
      prova_pezzi),
-    (README, '`tagli-decimali` asks for an amount with cents, shows its integer and decimal '
-             'parts, and splits the euros as above and the cents into pieces of 0.50, 0.20, 0.10, '
-             '0.05, 0.02 and 0.01.',
+    (README, "`tagli-decimali` asks for an amount with cents, shows its integer and decimal "
+             "parts, and splits the euros as above and the cents into pieces of 0.50, 0.20, 0.10, "
+             "0.05, 0.02 and 0.01.",
      prova_pezzi),
-    (README, 'All texts are in Italian.',
+    (README, "All texts are in Italian.",
      prova_testi_italiani),
-    (README, 'Each program dresses the terminal window (title and colours), asks one question, '
-             'prints its tables, waits for one key and ends.',
+    (README, "Each program dresses the terminal window (title and colours), asks one question, "
+             "prints its tables, waits for one key and ends.",
      prova_dialogo),
-    (README, 'tagli-intero after the answer 388, at the pause: blue text on a bright white window',
+    (README, "tagli-intero after the answer 388, at the pause: blue text on a bright white window",
      prova_figura),
-    (README, 'tagli-decimali after the answer 12.34, at the pause: bright white text on a blue '
-             'window',
+    (README, "tagli-decimali after the answer 12.34, at the pause: bright white text on a blue "
+             "window",
      prova_figura),
-    (README, 'From source, on Debian 12 or Ubuntu 24.04 or later (CMake 3.25 or later).',
+    (README, "From source, on Debian 12 or Ubuntu 24.04 or later (CMake 3.25 or later).",
      prova_requisiti),
-    (README, 'Once built, install them into a prefix of your choice: the programs go to `bin/`, '
-             'their man pages to `share/man/man1/` in English and to `share/man/it/man1/` in '
-             'Italian, the copyright file and the changelog to `share/doc/tagli/`, a desktop '
-             'entry for each program to `share/applications/` and their icon to '
-             '`share/icons/hicolor/scalable/apps/`:',
+    (README, "Once built, install them into a prefix of your choice: the programs go to `bin/`, "
+             "their man pages to `share/man/man1/` in English and to `share/man/it/man1/` in "
+             "Italian, the copyright file and the changelog to `share/doc/tagli/`, a desktop "
+             "entry for each program to `share/applications/` and their icon to "
+             "`share/icons/hicolor/scalable/apps/`:",
      prova_percorsi),
-    (README, 'For Windows, a ZIP to unpack anywhere holds both programs, a guide in Italian '
-             '(`LEGGIMI.txt`) and in English (`README.txt`), the licence and the manuals.',
+    (README, "For Windows, a ZIP to unpack anywhere holds both programs, a guide in Italian "
+             "(`LEGGIMI.txt`) and in English (`README.txt`), the licence and the manuals.",
      prova_guide_dello_zip),
-    (README, 'From a terminal, `tagli-intero` or `tagli-decimali` (or `build/intero/tagli-intero` '
-             'and `build/decimali/tagli-decimali` before installing).',
+    (README, "From a terminal, `tagli-intero` or `tagli-decimali` (or `build/intero/tagli-intero` "
+             "and `build/decimali/tagli-decimali` before installing).",
      prova_nomi_dei_comandi),
-    (README, 'The answer is typed after the question, and Enter ends it:',
+    (README, "The answer is typed after the question, and Enter ends it:",
      prova_dialogo),
     (README, 'From the desktop\'s menu, once installed: the entries "Euro Breakdown (Whole '
              'Amount)" and "Euro Breakdown (With Cents)", among the utilities ("Tagli euro '
              '(importo intero)" and "Tagli euro (importo con i centesimi)" on a desktop in '
-             'Italian).',
+             "Italian).",
      prova_voci_della_scrivania),
-    (README, 'Each opens a terminal window, as a double-click does on Windows: the window takes '
-             'the answer, stays open at the pause and closes after the key.',
+    (README, "Each opens a terminal window, as a double-click does on Windows: the window takes "
+             "the answer, stays open at the pause and closes after the key.",
      nella_suite("scrivania")),
-    (README, 'Each program reads one amount from standard input and takes no options: arguments, '
-             '`--help` included, are ignored.',
+    (README, "Each program reads one amount from standard input and takes no options: arguments, "
+             "`--help` included, are ignored.",
      prova_opzioni),
-    (README, 'Each program reads one amount from standard input and takes no options: arguments, '
-             '`--help` included, are ignored.',
+    (README, "Each program reads one amount from standard input and takes no options: arguments, "
+             "`--help` included, are ignored.",
      prova_una_domanda),
-    (README, '`tagli-intero`: a whole number from -2147483648 to 2147483647, with an optional '
-             'sign, in decimal digits only.',
+    (README, "`tagli-intero`: a whole number from -2147483648 to 2147483647, with an optional "
+             "sign, in decimal digits only.",
      prova_intervallo),
-    (README, '`tagli-decimali`: a number from -999999.99 to 9999999.99, with a point before the '
-             'decimals and an optional exponent (`1e2` is 100); it is rounded to the cent.',
+    (README, "`tagli-decimali`: a number from -999999.99 to 9999999.99, with a point before the "
+             "decimals and an optional exponent (`1e2` is 100); it is rounded to the cent.",
      prova_intervallo),
-    (README, 'Hexadecimal numbers are read as in C: `0x10` is 16, `0x1.8p3` is 12.',
+    (README, "Hexadecimal numbers are read as in C: `0x10` is 16, `0x1.8p3` is 12.",
      prova_esadecimali),
-    (README, 'For a negative amount both the euros and the cents are split with its sign.',
+    (README, "For a negative amount both the euros and the cents are split with its sign.",
      prova_negativi),
-    (README, 'Blank lines before the number are skipped.',
+    (README, "Blank lines before the number are skipped.",
      prova_righe_vuote),
-    (README, 'The number ends at the first character that cannot continue it, and the rest of the '
-             'line is not read: `7abc` means 7.',
+    (README, "The number ends at the first character that cannot continue it, and the rest of the "
+             "line is not read: `7abc` means 7.",
      prova_fine_del_numero),
-    (README, 'A point is always the decimal point, and there are no thousands separators, so '
-             'amounts written the Italian way are cut short:',
+    (README, "A point is always the decimal point, and there are no thousands separators, so "
+             "amounts written the Italian way are cut short:",
      prova_separatori),
-    (README, 'Refused, with a message on standard error: an answer that is not a number (letters, '
-             'a sign alone, the end of input before any number, `nan`), and a number out of range '
-             '(`inf` too).',
+    (README, "Refused, with a message on standard error: an answer that is not a number (letters, "
+             "a sign alone, the end of input before any number, `nan`), and a number out of range "
+             "(`inf` too).",
      prova_rifiuti),
-    (README, 'The program still waits for a key, so the message can be read.',
+    (README, "The program still waits for a key, so the message can be read.",
      prova_rifiuti),
-    (README, 'A program ended by a signal ends by that signal.',
+    (README, "A program ended by a signal ends by that signal.",
      prova_fine_per_segnale),
     (README, "The window takes the program's title, and the colours are set, unless `NO_COLOR` is "
-             'set to a non-empty value; with `TERM` unset, empty or `dumb`, neither.',
+             "set to a non-empty value; with `TERM` unset, empty or `dumb`, neither.",
      prova_titolo),
-    (README, 'A file that belongs to a Debian package is kept, so this cannot remove what apt '
-             'installed:',
+    (README, "A file that belongs to a Debian package is kept, so this cannot remove what apt "
+             "installed:",
      nella_suite("installazione")),
-    (EN[1:] + WIN_EN[1:], 'tagli-decimali - split an amount of euros and cents into banknotes and '
-                          'coins',
+    (EN[1:] + WIN_EN[1:], "tagli-decimali - split an amount of euros and cents into banknotes and "
+                          "coins",
      prova_suddivide),
-    (EN[1:] + IT[1:] + WIN_EN[1:] + WIN_IT[1:], 'tagli-decimali',
+    (EN[1:] + IT[1:] + WIN_EN[1:] + WIN_IT[1:], "tagli-decimali",
      prova_opzioni),
-    (EN[1:] + WIN_EN[1:], 'tagli-decimali asks for an amount of euros with cents, shows its '
-                          'integer part and its two-digit decimal part, and then shows how many '
-                          'pieces of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make up the '
-                          'euros and how many pieces of 0.50, 0.20, 0.10, 0.05, 0.02 and 0.01 '
-                          'make up the cents.',
+    (EN[1:] + WIN_EN[1:], "tagli-decimali asks for an amount of euros with cents, shows its "
+                          "integer part and its two-digit decimal part, and then shows how many "
+                          "pieces of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make up the "
+                          "euros and how many pieces of 0.50, 0.20, 0.10, 0.05, 0.02 and 0.01 "
+                          "make up the cents.",
      prova_pezzi),
-    (EN + WIN_EN, 'It takes no options: arguments, --help included, are ignored.',
+    (EN + WIN_EN, "It takes no options: arguments, --help included, are ignored.",
      prova_opzioni),
-    (EN + WIN_EN, 'All its texts are in Italian.',
+    (EN + WIN_EN, "All its texts are in Italian.",
      prova_testi_italiani),
-    (EN + WIN_EN, 'The dialogue is always the same:',
+    (EN + WIN_EN, "The dialogue is always the same:",
      prova_dialogo),
-    (EN[1:] + WIN_EN[1:], 'The question Inserisci la cifra da suddividere : is written, and the '
-                          'answer is typed on the same line.',
+    (EN[1:] + WIN_EN[1:], "The question Inserisci la cifra da suddividere : is written, and the "
+                          "answer is typed on the same line.",
      prova_dialogo),
-    (EN[1:] + WIN_EN[1:], 'A line break follows, which on a terminal, after the Enter that ends '
-                          'the answer, leaves an empty line; then come the two parts of the '
-                          'amount, rounded to the cent: PARTE INTERA della cifra immessa : with '
-                          'the euros, sign included, and PARTE DECIMALE della cifra immessa : '
-                          'with the two digits of the cents; then an empty line.',
+    (EN[1:] + WIN_EN[1:], "A line break follows, which on a terminal, after the Enter that ends "
+                          "the answer, leaves an empty line; then come the two parts of the "
+                          "amount, rounded to the cent: PARTE INTERA della cifra immessa : with "
+                          "the euros, sign included, and PARTE DECIMALE della cifra immessa : "
+                          "with the two digits of the cents; then an empty line.",
      prova_dialogo),
-    (EN[1:] + WIN_EN[1:], 'The header SUDDIVISIONE TAGLI EURO PARTE INTERA and a table of nine '
-                          'lines for the euros, then an empty line; the header SUDDIVISIONE TAGLI '
-                          'EURO PARTE DECIMALE and a table of six lines for the cents, then an '
-                          'empty line.',
+    (EN[1:] + WIN_EN[1:], "The header SUDDIVISIONE TAGLI EURO PARTE INTERA and a table of nine "
+                          "lines for the euros, then an empty line; the header SUDDIVISIONE TAGLI "
+                          "EURO PARTE DECIMALE and a table of six lines for the cents, then an "
+                          "empty line.",
      prova_dialogo),
-    (EN + WIN_EN, 'The invitation Premere un tasto per continuare . . . is written and the '
-                  'program waits for one key, then ends.',
+    (EN + WIN_EN, "The invitation Premere un tasto per continuare . . . is written and the "
+                  "program waits for one key, then ends.",
      prova_dialogo),
-    (EN[1:] + WIN_EN[1:], 'The answer is a number from -999999.99 to 9999999.99: an optional '
-                          'sign, digits with an optional point and decimals, and an optional '
-                          'exponent (1e2 is 100).',
+    (EN[1:] + WIN_EN[1:], "The answer is a number from -999999.99 to 9999999.99: an optional "
+                          "sign, digits with an optional point and decimals, and an optional "
+                          "exponent (1e2 is 100).",
      prova_intervallo),
-    (EN + WIN_EN, 'Enter on an empty line does nothing: white space and empty lines before the '
-                  'number are skipped, and the program keeps waiting for it.',
+    (EN + WIN_EN, "Enter on an empty line does nothing: white space and empty lines before the "
+                  "number are skipped, and the program keeps waiting for it.",
      prova_righe_vuote),
-    (EN[1:] + WIN_EN[1:], 'The number ends at the first character that cannot continue it, and '
-                          'the rest of the line is not read: 8,50 means 8.',
+    (EN[1:] + WIN_EN[1:], "The number ends at the first character that cannot continue it, and "
+                          "the rest of the line is not read: 8,50 means 8.",
      prova_fine_del_numero),
-    (EN[1:] + WIN_EN[1:], 'The point is always the decimal point, and there are no thousands '
-                          'separators: a comma or an apostrophe ends the number.',
+    (EN[1:] + WIN_EN[1:], "The point is always the decimal point, and there are no thousands "
+                          "separators: a comma or an apostrophe ends the number.",
      prova_separatori),
-    (EN[1:] + WIN_EN[1:], 'So amounts written the Italian way are misread, as 1e3 is read as an '
-                          'exponent:',
+    (EN[1:] + WIN_EN[1:], "So amounts written the Italian way are misread, as 1e3 is read as an "
+                          "exponent:",
      prova_separatori),
-    (EN[1:] + WIN_EN[1:], 'Hexadecimal numbers are read as in C: 0x10 is 16 and 0x1.8p3 is 12.',
+    (EN[1:] + WIN_EN[1:], "Hexadecimal numbers are read as in C: 0x10 is 16 and 0x1.8p3 is 12.",
      prova_esadecimali),
-    (EN[1:] + WIN_EN[1:], 'The rounding is that of the number the answer reads as, the nearest '
+    (EN[1:] + WIN_EN[1:], "The rounding is that of the number the answer reads as, the nearest "
                           "double, as the C library's %.2f rounds it: most amounts that look "
-                          'halfway between two cents are not, in binary, so 2.675 gives 2.67, '
-                          '0.025 gives 0.03 and 8.345 gives 8.35.',
+                          "halfway between two cents are not, in binary, so 2.675 gives 2.67, "
+                          "0.025 gives 0.03 and 8.345 gives 8.35.",
      prova_arrotondamenti),
-    (EN[1:] + WIN_EN[1:], 'Every amount typed with at most two decimals is shown with exactly the '
-                          'cents typed.',
+    (EN[1:] + WIN_EN[1:], "Every amount typed with at most two decimals is shown with exactly the "
+                          "cents typed.",
      prova_due_decimali),
-    (EN[1:], 'For a negative amount the integer part keeps its sign (-0 below one euro) and both '
-             'the euros and the cents are split with the sign, so that the pieces always add up '
-             'to the amount shown: -3.75 gives -1 × 2, -1 × 1, -1 × 0.50, -1 × 0.20 and -1 × 0.05.',
+    (EN[1:], "For a negative amount the integer part keeps its sign (-0 below one euro) and both "
+             "the euros and the cents are split with the sign, so that the pieces always add up "
+             "to the amount shown: -3.75 gives -1 × 2, -1 × 1, -1 × 0.50, -1 × 0.20 and -1 × 0.05.",
      prova_negativi),
-    (EN[1:] + WIN_EN[1:], 'An answer that is not a number (letters, a sign alone, the end of '
-                          'input before any number, nan), or that lies outside the range above '
-                          'once rounded to the cent (including inf), is refused: a message on '
-                          'standard error says what is accepted, no table is shown, and the '
-                          'program still waits for a key so that the message can be read.',
+    (EN[1:] + WIN_EN[1:], "An answer that is not a number (letters, a sign alone, the end of "
+                          "input before any number, nan), or that lies outside the range above "
+                          "once rounded to the cent (including inf), is refused: a message on "
+                          "standard error says what is accepted, no table is shown, and the "
+                          "program still waits for a key so that the message can be read.",
      prova_rifiuti),
-    (EN + WIN_EN, 'However long the line, the program reads it in a fixed amount of memory.',
+    (EN + WIN_EN, "However long the line, the program reads it in a fixed amount of memory.",
      prova_memoria_fissa),
-    (EN, '0 The amount was split. 1 The answer was refused. 2 An input or output error: standard '
-         'input could not be read (a directory, a background job whose terminal refuses it), or '
-         'standard output could not be written (a full disk, a closed output).',
+    (EN, "0 The amount was split. 1 The answer was refused. 2 An input or output error: standard "
+         "input could not be read (a directory, a background job whose terminal refuses it), or "
+         "standard output could not be written (a full disk, a closed output).",
      prova_stati),
-    (EN + WIN_EN, 'A message on standard error says which, and why.',
+    (EN + WIN_EN, "A message on standard error says which, and why.",
      prova_messaggio_di_errore),
-    (EN, 'A program ended by a signal ends by that same signal.',
+    (EN, "A program ended by a signal ends by that same signal.",
      prova_fine_per_segnale),
     (EN, "On Windows the title, the colours and the pause are the command interpreter's TITLE, "
-         'COLOR and PAUSE.',
+         "COLOR and PAUSE.",
      prova_comandi_windows),
-    (EN, 'When standard output is a terminal and TERM is set, not empty and not dumb, the current '
+    (EN, "When standard output is a terminal and TERM is set, not empty and not dumb, the current "
          "title is saved on the terminal's title stack, the new title is set, and at the end the "
-         'saved title is restored.',
+         "saved title is restored.",
      prova_titolo),
-    (EN, 'tmux keeps a title stack, and its title comes back.',
+    (EN, "tmux keeps a title stack, and its title comes back.",
      prova_nei_terminali),
     (EN, "qterminal keeps no title stack either, and cannot be told apart: there the program's "
-         'title stays after it ends.',
+         "title stays after it ends.",
      prova_nei_terminali),
-    (EN, 'mate-terminal and sakura show an empty title after the program unless the shell sets '
-         'one.',
+    (EN, "mate-terminal and sakura show an empty title after the program unless the shell sets "
+         "one.",
      prova_nei_terminali),
-    (EN, 'From the question down to the bottom of the window the window takes the colours, where '
-         'the terminal paints erased cells in the current background, as xterm, VTE terminals, '
-         'tmux, kitty and the Linux console do.',
+    (EN, "From the question down to the bottom of the window the window takes the colours, where "
+         "the terminal paints erased cells in the current background, as xterm, VTE terminals, "
+         "tmux, kitty and the Linux console do.",
      prova_nei_terminali),
-    (EN, 'Each line the program writes is coloured up to the right margin before the line ends, '
-         'so the lines that scroll in are coloured too, also where the terminal brings them in '
-         'with its own colours, as kitty does.',
+    (EN, "Each line the program writes is coloured up to the right margin before the line ends, "
+         "so the lines that scroll in are coloured too, also where the terminal brings them in "
+         "with its own colours, as kitty does.",
      prova_nei_terminali),
-    (EN, 'Each line the program writes is coloured up to the right margin before the line ends, '
-         'so the lines that scroll in are coloured too, also where the terminal brings them in '
-         'with its own colours, as kitty does.',
+    (EN, "Each line the program writes is coloured up to the right margin before the line ends, "
+         "so the lines that scroll in are coloured too, also where the terminal brings them in "
+         "with its own colours, as kitty does.",
      RIGHE_CHE_ENTRANO),
     (EN, "The answer as typed is the terminal's own echo: where a long answer wraps onto a row "
-         'that kitty, a VTE terminal (GNOME Terminal, xfce4-terminal, mate-terminal, Terminator, '
-         'lxterminal) or tmux brings in at the bottom of the window, that row keeps the '
+         "that kitty, a VTE terminal (GNOME Terminal, xfce4-terminal, mate-terminal, Terminator, "
+         "lxterminal) or tmux brings in at the bottom of the window, that row keeps the "
          "terminal's colours past the typed characters.",
      prova_nei_terminali),
-    (EN, 'GNU screen colours the window only with defbce on in ~/.screenrc.',
+    (EN, "GNU screen colours the window only with defbce on in ~/.screenrc.",
      prova_nei_terminali),
     (EN, "The colours end with the program's last line: the shell's prompt and everything below "
          "it are in the terminal's own colours.",
      prova_colori_finiscono),
-    (EN, 'When standard input is a terminal, the pause discards what was typed before it and '
-         'waits for one key, without Enter and without showing it.',
+    (EN, "When standard input is a terminal, the pause discards what was typed before it and "
+         "waits for one key, without Enter and without showing it.",
      prova_pausa_scarta),
     (EN, "When standard input is a terminal and the answer's line was not ended on the screen "
-         '(Ctrl-D, echo off, or standard input on another terminal), the program ends it, so a '
-         'refusal starts on a line of its own.',
+         "(Ctrl-D, echo off, or standard input on another terminal), the program ends it, so a "
+         "refusal starts on a line of its own.",
      RIGA_DELLA_RISPOSTA_CHIUSA),
-    (EN, 'The terminal is left as it was found however the program ends: normally, after a '
-         'refused answer, on Ctrl-C or Ctrl-\\, or on any other signal whose default ends a '
-         'program (SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, '
-         'SIGXFSZ, SIGPIPE, and on Linux SIGIO, SIGPWR, SIGSTKFLT and the real-time signals); '
-         'then the program ends by that signal.',
+    (EN, "The terminal is left as it was found however the program ends: normally, after a "
+         "refused answer, on Ctrl-C or Ctrl-\\, or on any other signal whose default ends a "
+         "program (SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, "
+         "SIGXFSZ, SIGPIPE, and on Linux SIGIO, SIGPWR, SIGSTKFLT and the real-time signals); "
+         "then the program ends by that signal.",
      prova_lasciato_com_era),
-    (EN, 'A signal ignored by whoever started the program, as nohup(1) ignores SIGHUP, stays '
-         'ignored.',
+    (EN, "A signal ignored by whoever started the program, as nohup(1) ignores SIGHUP, stays "
+         "ignored.",
      prova_segnale_ignorato),
     (EN, "The window is dressed only while the program is the terminal's foreground job.",
      SOLO_IN_PRIMO_PIANO),
-    (EN, 'Started in the background with &, the program writes its question and stops when it '
-         'reads; it dresses the window when it is brought to the foreground with fg.',
+    (EN, "Started in the background with &, the program writes its question and stops when it "
+         "reads; it dresses the window when it is brought to the foreground with fg.",
      DAL_SECONDO_PIANO),
-    (EN, 'In the background the program touches nothing of the terminal but its plain text, even '
+    (EN, "In the background the program touches nothing of the terminal but its plain text, even "
          "where terminal output from the background is allowed: the pause's modes are set only "
          "once it is in the foreground of standard input's terminal.",
      SOLO_TESTO_IN_SECONDO_PIANO),
-    (EN, 'What is typed while the program is stopped does not end the pause.',
+    (EN, "What is typed while the program is stopped does not end the pause.",
      nella_suite("terminale::tasto_battuto_da_fermo_non_conta")),
-    (EN, 'TERM Unset, empty or dumb turns off the title and the colours; st, st-... and rxvt... '
-         'turn off the title.',
+    (EN, "TERM Unset, empty or dumb turns off the title and the colours; st, st-... and rxvt... "
+         "turn off the title.",
      prova_term),
-    (EN, 'STY Set by GNU screen; the title is left alone, as with a TERM that starts with screen '
-         'where TMUX is not set.',
+    (EN, "STY Set by GNU screen; the title is left alone, as with a TERM that starts with screen "
+         "where TMUX is not set.",
      prova_senza_pila),
-    (EN, 'ZUTTY_VERSION, KONSOLE_VERSION, WT_SESSION, MLTERM Set by zutty, Konsole, Windows '
-         'Terminal and mlterm; the title is left alone.',
+    (EN, "ZUTTY_VERSION, KONSOLE_VERSION, WT_SESSION, MLTERM Set by zutty, Konsole, Windows "
+         "Terminal and mlterm; the title is left alone.",
      prova_senza_pila),
-    (EN, 'TERM_PROGRAM The value Apple_Terminal (Terminal.app) leaves the title alone.',
+    (EN, "TERM_PROGRAM The value Apple_Terminal (Terminal.app) leaves the title alone.",
      prova_senza_pila),
-    (EN[:1] + WIN_EN[:1], 'tagli-intero - split a whole amount of euros into banknotes and coins',
+    (EN[:1] + WIN_EN[:1], "tagli-intero - split a whole amount of euros into banknotes and coins",
      prova_suddivide),
-    (EN[:1] + IT[:1] + WIN_EN[:1] + WIN_IT[:1], 'tagli-intero',
+    (EN[:1] + IT[:1] + WIN_EN[:1] + WIN_IT[:1], "tagli-intero",
      prova_opzioni),
-    (EN[:1] + WIN_EN[:1], 'tagli-intero asks for a salary in whole euros and shows how many '
-                          'pieces of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make it up, '
-                          'largest first.',
+    (EN[:1] + WIN_EN[:1], "tagli-intero asks for a salary in whole euros and shows how many "
+                          "pieces of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make it up, "
+                          "largest first.",
      prova_pezzi),
-    (EN[:1] + WIN_EN[:1], 'The question Dammi lo stipendio : is written, and the answer is typed '
-                          'on the same line.',
+    (EN[:1] + WIN_EN[:1], "The question Dammi lo stipendio : is written, and the answer is typed "
+                          "on the same line.",
      prova_dialogo),
-    (EN[:1] + WIN_EN[:1], 'A line break follows, which on a terminal, after the Enter that ends '
-                          'the answer, leaves an empty line; then comes the header SUDDIVISIONE '
-                          'TAGLI EURO CIFRA INTERA IMMESSA and a table of nine lines, one per '
-                          'denomination, each giving the count and the denomination; then an '
-                          'empty line.',
+    (EN[:1] + WIN_EN[:1], "A line break follows, which on a terminal, after the Enter that ends "
+                          "the answer, leaves an empty line; then comes the header SUDDIVISIONE "
+                          "TAGLI EURO CIFRA INTERA IMMESSA and a table of nine lines, one per "
+                          "denomination, each giving the count and the denomination; then an "
+                          "empty line.",
      prova_dialogo),
-    (EN[:1] + WIN_EN[:1], 'The answer is a whole number from -2147483648 to 2147483647: an '
-                          'optional sign and decimal digits.',
+    (EN[:1] + WIN_EN[:1], "The answer is a whole number from -2147483648 to 2147483647: an "
+                          "optional sign and decimal digits.",
      prova_intervallo),
-    (EN[:1] + WIN_EN[:1], 'The number ends at the first character that cannot continue it, and '
-                          'the rest of the line is not read: 7abc and 7,50 both mean 7.',
+    (EN[:1] + WIN_EN[:1], "The number ends at the first character that cannot continue it, and "
+                          "the rest of the line is not read: 7abc and 7,50 both mean 7.",
      prova_fine_del_numero),
-    (EN[:1] + WIN_EN[:1], 'There are no thousands separators, and no decimals, exponent or '
-                          'hexadecimal digits: a point, a comma, an apostrophe, an e or an x ends '
-                          'the number.',
+    (EN[:1] + WIN_EN[:1], "There are no thousands separators, and no decimals, exponent or "
+                          "hexadecimal digits: a point, a comma, an apostrophe, an e or an x ends "
+                          "the number.",
      prova_separatori),
-    (EN[:1] + WIN_EN[:1], 'A negative amount gives negative counts.',
+    (EN[:1] + WIN_EN[:1], "A negative amount gives negative counts.",
      prova_negativi),
-    (EN[:1] + WIN_EN[:1], 'An answer that is not a number (letters, a sign alone, or the end of '
-                          'input before any number) or that lies outside the range above is '
-                          'refused: a message on standard error says what is expected, no table '
-                          'is shown, and the program still waits for a key so that the message '
-                          'can be read.',
+    (EN[:1] + WIN_EN[:1], "An answer that is not a number (letters, a sign alone, or the end of "
+                          "input before any number) or that lies outside the range above is "
+                          "refused: a message on standard error says what is expected, no table "
+                          "is shown, and the program still waits for a key so that the message "
+                          "can be read.",
      prova_rifiuti),
-    (IT[1:] + WIN_IT[1:], 'tagli-decimali - suddivide un importo di euro e centesimi in banconote '
-                          'e monete',
+    (IT[1:] + WIN_IT[1:], "tagli-decimali - suddivide un importo di euro e centesimi in banconote "
+                          "e monete",
      prova_suddivide),
-    (IT[1:] + WIN_IT[1:], 'tagli-decimali chiede un importo di euro con i centesimi, ne mostra la '
-                          'parte intera e la parte decimale di due cifre, e poi mostra quanti '
-                          'pezzi da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro compongono gli euro '
-                          'e quanti pezzi da 0.50, 0.20, 0.10, 0.05, 0.02 e 0.01 compongono i '
-                          'centesimi.',
+    (IT[1:] + WIN_IT[1:], "tagli-decimali chiede un importo di euro con i centesimi, ne mostra la "
+                          "parte intera e la parte decimale di due cifre, e poi mostra quanti "
+                          "pezzi da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro compongono gli euro "
+                          "e quanti pezzi da 0.50, 0.20, 0.10, 0.05, 0.02 e 0.01 compongono i "
+                          "centesimi.",
      prova_pezzi),
-    (IT + WIN_IT, 'Non ha opzioni: gli argomenti, anche --help, sono ignorati.',
+    (IT + WIN_IT, "Non ha opzioni: gli argomenti, anche --help, sono ignorati.",
      prova_opzioni),
-    (IT + WIN_IT, 'Il dialogo è sempre lo stesso:',
+    (IT + WIN_IT, "Il dialogo è sempre lo stesso:",
      prova_dialogo),
-    (IT[1:] + WIN_IT[1:], 'Il programma scrive la domanda Inserisci la cifra da suddividere :, e '
-                          'la risposta si digita sulla stessa riga.',
+    (IT[1:] + WIN_IT[1:], "Il programma scrive la domanda Inserisci la cifra da suddividere :, e "
+                          "la risposta si digita sulla stessa riga.",
      prova_dialogo),
     (IT[1:] + WIN_IT[1:], "Il programma va a capo, e su un terminale, dopo l'Invio della "
-                          'risposta, resta così una riga vuota; seguono le due parti '
+                          "risposta, resta così una riga vuota; seguono le due parti "
                           "dell'importo, arrotondato al centesimo: PARTE INTERA della cifra "
-                          'immessa : con gli euro, segno compreso, e PARTE DECIMALE della cifra '
-                          'immessa : con le due cifre dei centesimi; poi una riga vuota.',
+                          "immessa : con gli euro, segno compreso, e PARTE DECIMALE della cifra "
+                          "immessa : con le due cifre dei centesimi; poi una riga vuota.",
      prova_dialogo),
     (IT[1:] + WIN_IT[1:], "L'intestazione SUDDIVISIONE TAGLI EURO PARTE INTERA e una tabella di "
                           "nove righe per gli euro, poi una riga vuota; l'intestazione "
-                          'SUDDIVISIONE TAGLI EURO PARTE DECIMALE e una tabella di sei righe per '
-                          'i centesimi, poi una riga vuota.',
+                          "SUDDIVISIONE TAGLI EURO PARTE DECIMALE e una tabella di sei righe per "
+                          "i centesimi, poi una riga vuota.",
      prova_dialogo),
     (IT + WIN_IT, "Il programma scrive l'invito Premere un tasto per continuare . . . e il "
-                  'programma aspetta un tasto, poi finisce.',
+                  "programma aspetta un tasto, poi finisce.",
      prova_dialogo),
-    (IT[1:] + WIN_IT[1:], 'La risposta è un numero da -999999.99 a 9999999.99: un segno '
-                          'facoltativo, cifre con un punto e dei decimali facoltativi, e un '
-                          'esponente facoltativo (1e2 vale 100).',
+    (IT[1:] + WIN_IT[1:], "La risposta è un numero da -999999.99 a 9999999.99: un segno "
+                          "facoltativo, cifre con un punto e dei decimali facoltativi, e un "
+                          "esponente facoltativo (1e2 vale 100).",
      prova_intervallo),
-    (IT + WIN_IT, 'Invio su una riga vuota non fa nulla: gli spazi e le righe vuote prima del '
-                  'numero si saltano, e il programma continua ad aspettarlo.',
+    (IT + WIN_IT, "Invio su una riga vuota non fa nulla: gli spazi e le righe vuote prima del "
+                  "numero si saltano, e il programma continua ad aspettarlo.",
      prova_righe_vuote),
-    (IT[1:] + WIN_IT[1:], 'Il numero finisce al primo carattere che non lo può continuare, e il '
-                          'resto della riga non si legge: 8,50 vale 8.',
+    (IT[1:] + WIN_IT[1:], "Il numero finisce al primo carattere che non lo può continuare, e il "
+                          "resto della riga non si legge: 8,50 vale 8.",
      prova_fine_del_numero),
-    (IT[1:] + WIN_IT[1:], 'Il punto è sempre il separatore dei decimali, e non ci sono separatori '
-                          'delle migliaia: una virgola o un apostrofo fanno finire il numero.',
+    (IT[1:] + WIN_IT[1:], "Il punto è sempre il separatore dei decimali, e non ci sono separatori "
+                          "delle migliaia: una virgola o un apostrofo fanno finire il numero.",
      prova_separatori),
     (IT[1:] + WIN_IT[1:], "Così gli importi scritti all'italiana si leggono male, e 1e3 si legge "
                           "con l'esponente:",
      prova_separatori),
-    (IT[1:] + WIN_IT[1:], 'I numeri esadecimali si leggono come in C: 0x10 vale 16 e 0x1.8p3 vale '
-                          '12.',
+    (IT[1:] + WIN_IT[1:], "I numeri esadecimali si leggono come in C: 0x10 vale 16 e 0x1.8p3 vale "
+                          "12.",
      prova_esadecimali),
     (IT[1:] + WIN_IT[1:], "L'arrotondamento è quello del numero che la risposta rappresenta, il "
-                          'double più vicino, come lo arrotonda il %.2f della libreria del C: '
-                          'quasi tutti gli importi che sembrano a metà tra due centesimi non lo '
-                          'sono, in binario, così 2.675 dà 2.67, 0.025 dà 0.03 e 8.345 dà 8.35.',
+                          "double più vicino, come lo arrotonda il %.2f della libreria del C: "
+                          "quasi tutti gli importi che sembrano a metà tra due centesimi non lo "
+                          "sono, in binario, così 2.675 dà 2.67, 0.025 dà 0.03 e 8.345 dà 8.35.",
      prova_arrotondamenti),
-    (IT[1:] + WIN_IT[1:], 'Ogni importo digitato con al più due decimali è mostrato con '
-                          'esattamente i centesimi digitati.',
+    (IT[1:] + WIN_IT[1:], "Ogni importo digitato con al più due decimali è mostrato con "
+                          "esattamente i centesimi digitati.",
      prova_due_decimali),
-    (IT[1:] + WIN_IT[1:], 'Per un importo negativo la parte intera tiene il segno (-0 sotto un '
-                          'euro) e sia gli euro sia i centesimi si suddividono con il segno, così '
+    (IT[1:] + WIN_IT[1:], "Per un importo negativo la parte intera tiene il segno (-0 sotto un "
+                          "euro) e sia gli euro sia i centesimi si suddividono con il segno, così "
                           "che i pezzi sommati diano sempre l'importo mostrato: -3.75 dà -1 × 2, "
-                          '-1 × 1, -1 × 0.50, -1 × 0.20 e -1 × 0.05.',
+                          "-1 × 1, -1 × 0.50, -1 × 0.20 e -1 × 0.05.",
      prova_negativi),
-    (IT[1:] + WIN_IT[1:], 'Una risposta che non è un numero (lettere, un segno da solo, la fine '
+    (IT[1:] + WIN_IT[1:], "Una risposta che non è un numero (lettere, un segno da solo, la fine "
                           "dell'ingresso prima di un numero, nan), o che sta fuori "
                           "dall'intervallo qui sopra una volta arrotondata al centesimo (anche "
-                          'inf), è rifiutata: un messaggio sullo standard error dice che cosa è '
-                          'accettato, nessuna tabella è mostrata, e il programma aspetta comunque '
-                          'un tasto perché il messaggio si possa leggere.',
+                          "inf), è rifiutata: un messaggio sullo standard error dice che cosa è "
+                          "accettato, nessuna tabella è mostrata, e il programma aspetta comunque "
+                          "un tasto perché il messaggio si possa leggere.",
      prova_rifiuti),
-    (IT + WIN_IT, 'Per quanto lunga sia la riga, il programma la legge in una quantità fissa di '
-                  'memoria.',
+    (IT + WIN_IT, "Per quanto lunga sia la riga, il programma la legge in una quantità fissa di "
+                  "memoria.",
      prova_memoria_fissa),
     (IT, "0 L'importo è stato suddiviso. 1 La risposta è stata rifiutata. 2 Un errore di ingresso "
-         'o di uscita: non si è potuto leggere lo standard input (una directory, un lavoro in '
-         'secondo piano a cui il terminale lo nega) o scrivere lo standard output (un disco '
+         "o di uscita: non si è potuto leggere lo standard input (una directory, un lavoro in "
+         "secondo piano a cui il terminale lo nega) o scrivere lo standard output (un disco "
          "pieno, un'uscita chiusa).",
      prova_stati),
-    (IT + WIN_IT, 'Un messaggio sullo standard error dice quale, e perché.',
+    (IT + WIN_IT, "Un messaggio sullo standard error dice quale, e perché.",
      prova_messaggio_di_errore),
-    (IT, 'Un programma terminato da un segnale termina per quello stesso segnale.',
+    (IT, "Un programma terminato da un segnale termina per quello stesso segnale.",
      prova_fine_per_segnale),
-    (IT, 'Su Windows il titolo, i colori e la pausa sono i comandi TITLE, COLOR e PAUSE '
+    (IT, "Su Windows il titolo, i colori e la pausa sono i comandi TITLE, COLOR e PAUSE "
          "dell'interprete dei comandi.",
      prova_comandi_windows),
-    (IT, 'Quando lo standard output è un terminale e TERM è impostata, non vuota e diversa da '
-         'dumb, il titolo corrente è salvato sulla pila dei titoli del terminale, il nuovo titolo '
-         'è impostato, e alla fine il titolo salvato è ripristinato.',
+    (IT, "Quando lo standard output è un terminale e TERM è impostata, non vuota e diversa da "
+         "dumb, il titolo corrente è salvato sulla pila dei titoli del terminale, il nuovo titolo "
+         "è impostato, e alla fine il titolo salvato è ripristinato.",
      prova_titolo),
-    (IT, 'tmux ha la pila dei titoli, e il suo titolo torna.',
+    (IT, "tmux ha la pila dei titoli, e il suo titolo torna.",
      prova_nei_terminali),
-    (IT, 'Neanche qterminal ha la pila dei titoli, e non si può riconoscere: lì il titolo del '
-         'programma resta dopo la fine.',
+    (IT, "Neanche qterminal ha la pila dei titoli, e non si può riconoscere: lì il titolo del "
+         "programma resta dopo la fine.",
      prova_nei_terminali),
-    (IT, 'mate-terminal e sakura mostrano un titolo vuoto dopo il programma, se la shell non ne '
-         'imposta uno.',
+    (IT, "mate-terminal e sakura mostrano un titolo vuoto dopo il programma, se la shell non ne "
+         "imposta uno.",
      prova_nei_terminali),
-    (IT, 'Dalla domanda fino in fondo la finestra prende i colori, dove il terminale dipinge le '
-         'celle cancellate con lo sfondo corrente, come fanno xterm, i terminali VTE, tmux, kitty '
-         'e la console di Linux.',
+    (IT, "Dalla domanda fino in fondo la finestra prende i colori, dove il terminale dipinge le "
+         "celle cancellate con lo sfondo corrente, come fanno xterm, i terminali VTE, tmux, kitty "
+         "e la console di Linux.",
      prova_nei_terminali),
-    (IT, 'Ogni riga scritta dal programma si colora fino al margine destro prima di andare a '
-         'capo, così anche le righe che entrano scorrendo sono colorate, pure dove il terminale '
-         'le fa entrare con i suoi colori, come kitty.',
+    (IT, "Ogni riga scritta dal programma si colora fino al margine destro prima di andare a "
+         "capo, così anche le righe che entrano scorrendo sono colorate, pure dove il terminale "
+         "le fa entrare con i suoi colori, come kitty.",
      prova_nei_terminali),
-    (IT, 'Ogni riga scritta dal programma si colora fino al margine destro prima di andare a '
-         'capo, così anche le righe che entrano scorrendo sono colorate, pure dove il terminale '
-         'le fa entrare con i suoi colori, come kitty.',
+    (IT, "Ogni riga scritta dal programma si colora fino al margine destro prima di andare a "
+         "capo, così anche le righe che entrano scorrendo sono colorate, pure dove il terminale "
+         "le fa entrare con i suoi colori, come kitty.",
      RIGHE_CHE_ENTRANO),
     (IT, "La risposta battuta è l'eco del terminale: dove una risposta lunga va a capo su una "
-         'riga che kitty, un terminale VTE (GNOME Terminal, xfce4-terminal, mate-terminal, '
-         'Terminator, lxterminal) o tmux fa entrare in fondo alla finestra, quella riga ha i '
-         'colori del terminale oltre i caratteri battuti.',
+         "riga che kitty, un terminale VTE (GNOME Terminal, xfce4-terminal, mate-terminal, "
+         "Terminator, lxterminal) o tmux fa entrare in fondo alla finestra, quella riga ha i "
+         "colori del terminale oltre i caratteri battuti.",
      prova_nei_terminali),
-    (IT, 'GNU screen colora la finestra solo con defbce on in ~/.screenrc.',
+    (IT, "GNU screen colora la finestra solo con defbce on in ~/.screenrc.",
      prova_nei_terminali),
     (IT, "I colori finiscono con l'ultima riga del programma: il prompt della shell e tutto ciò "
-         'che sta sotto hanno i colori del terminale.',
+         "che sta sotto hanno i colori del terminale.",
      prova_colori_finiscono),
-    (IT, 'Quando lo standard input è un terminale, la pausa scarta ciò che è stato digitato prima '
-         'e aspetta un tasto, senza Invio e senza mostrarlo.',
+    (IT, "Quando lo standard input è un terminale, la pausa scarta ciò che è stato digitato prima "
+         "e aspetta un tasto, senza Invio e senza mostrarlo.",
      prova_pausa_scarta),
-    (IT, 'Quando lo standard input è un terminale e la riga della risposta non è stata chiusa '
-         'sullo schermo (Ctrl-D, eco disattivata, o lo standard input su un altro terminale), la '
-         'chiude il programma, così un rifiuto comincia su una riga sua.',
+    (IT, "Quando lo standard input è un terminale e la riga della risposta non è stata chiusa "
+         "sullo schermo (Ctrl-D, eco disattivata, o lo standard input su un altro terminale), la "
+         "chiude il programma, così un rifiuto comincia su una riga sua.",
      RIGA_DELLA_RISPOSTA_CHIUSA),
     (IT, "Il terminale resta com'era comunque finisca il programma: normalmente, dopo una "
-         'risposta rifiutata, con Ctrl-C o Ctrl-\\, o con ogni altro segnale che per sua natura '
-         'termina un programma (SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, '
-         'SIGXCPU, SIGXFSZ, SIGPIPE, e su Linux SIGIO, SIGPWR, SIGSTKFLT e i segnali in tempo '
-         'reale); allora il programma termina per quel segnale.',
+         "risposta rifiutata, con Ctrl-C o Ctrl-\\, o con ogni altro segnale che per sua natura "
+         "termina un programma (SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, "
+         "SIGXCPU, SIGXFSZ, SIGPIPE, e su Linux SIGIO, SIGPWR, SIGSTKFLT e i segnali in tempo "
+         "reale); allora il programma termina per quel segnale.",
      prova_lasciato_com_era),
-    (IT, 'Un segnale ignorato da chi ha avviato il programma, come nohup(1) ignora SIGHUP, resta '
-         'ignorato.',
+    (IT, "Un segnale ignorato da chi ha avviato il programma, come nohup(1) ignora SIGHUP, resta "
+         "ignorato.",
      prova_segnale_ignorato),
-    (IT, 'Il programma imposta titolo e colori solo mentre è il lavoro in primo piano del '
-         'terminale.',
+    (IT, "Il programma imposta titolo e colori solo mentre è il lavoro in primo piano del "
+         "terminale.",
      SOLO_IN_PRIMO_PIANO),
-    (IT, 'Avviato in secondo piano con &, il programma scrive la domanda e si sospende quando '
-         'legge; imposta titolo e colori quando torna in primo piano con fg.',
+    (IT, "Avviato in secondo piano con &, il programma scrive la domanda e si sospende quando "
+         "legge; imposta titolo e colori quando torna in primo piano con fg.",
      DAL_SECONDO_PIANO),
-    (IT, 'In secondo piano il programma scrive sul terminale solo il suo testo, senza sequenze di '
+    (IT, "In secondo piano il programma scrive sul terminale solo il suo testo, senza sequenze di "
          "escape, anche dove l'uscita dal secondo piano è permessa; i modi della pausa si "
-         'impostano solo quando è in primo piano sul terminale dello standard input.',
+         "impostano solo quando è in primo piano sul terminale dello standard input.",
      SOLO_TESTO_IN_SECONDO_PIANO),
-    (IT, 'Ciò che si digita mentre il programma è sospeso non fa finire la pausa.',
+    (IT, "Ciò che si digita mentre il programma è sospeso non fa finire la pausa.",
      nella_suite("terminale::tasto_battuto_da_fermo_non_conta")),
-    (IT, 'TERM Non impostata, vuota o dumb disattiva il titolo e i colori; st, st-... e rxvt... '
-         'disattivano il titolo.',
+    (IT, "TERM Non impostata, vuota o dumb disattiva il titolo e i colori; st, st-... e rxvt... "
+         "disattivano il titolo.",
      prova_term),
-    (IT, 'STY Impostata da GNU screen; il titolo non si tocca, come con un TERM che comincia per '
-         'screen dove TMUX non è impostata.',
+    (IT, "STY Impostata da GNU screen; il titolo non si tocca, come con un TERM che comincia per "
+         "screen dove TMUX non è impostata.",
      prova_senza_pila),
-    (IT, 'ZUTTY_VERSION, KONSOLE_VERSION, WT_SESSION, MLTERM Impostate da zutty, Konsole, Windows '
-         'Terminal e mlterm; il titolo non si tocca.',
+    (IT, "ZUTTY_VERSION, KONSOLE_VERSION, WT_SESSION, MLTERM Impostate da zutty, Konsole, Windows "
+         "Terminal e mlterm; il titolo non si tocca.",
      prova_senza_pila),
-    (IT, 'TERM_PROGRAM Il valore Apple_Terminal (Terminal.app) lascia stare il titolo.',
+    (IT, "TERM_PROGRAM Il valore Apple_Terminal (Terminal.app) lascia stare il titolo.",
      prova_senza_pila),
-    (IT[:1] + WIN_IT[:1], 'tagli-intero - suddivide un importo intero di euro in banconote e '
-                          'monete',
+    (IT[:1] + WIN_IT[:1], "tagli-intero - suddivide un importo intero di euro in banconote e "
+                          "monete",
      prova_suddivide),
-    (IT[:1] + WIN_IT[:1], 'tagli-intero chiede uno stipendio, un importo intero di euro, e mostra '
-                          'quanti pezzi da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro lo '
-                          'compongono, dal più grande.',
+    (IT[:1] + WIN_IT[:1], "tagli-intero chiede uno stipendio, un importo intero di euro, e mostra "
+                          "quanti pezzi da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro lo "
+                          "compongono, dal più grande.",
      prova_pezzi),
-    (IT[:1] + WIN_IT[:1], 'Il programma scrive la domanda Dammi lo stipendio :, e la risposta si '
-                          'digita sulla stessa riga.',
+    (IT[:1] + WIN_IT[:1], "Il programma scrive la domanda Dammi lo stipendio :, e la risposta si "
+                          "digita sulla stessa riga.",
      prova_dialogo),
     (IT[:1] + WIN_IT[:1], "Il programma va a capo, e su un terminale, dopo l'Invio della "
                           "risposta, resta così una riga vuota; seguono l'intestazione "
-                          'SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA e una tabella di nove '
-                          'righe, una per taglio, ciascuna con il numero di pezzi e il taglio; '
-                          'poi una riga vuota.',
+                          "SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA e una tabella di nove "
+                          "righe, una per taglio, ciascuna con il numero di pezzi e il taglio; "
+                          "poi una riga vuota.",
      prova_dialogo),
-    (IT[:1] + WIN_IT[:1], 'La risposta è un numero intero da -2147483648 a 2147483647: un segno '
-                          'facoltativo e cifre decimali.',
+    (IT[:1] + WIN_IT[:1], "La risposta è un numero intero da -2147483648 a 2147483647: un segno "
+                          "facoltativo e cifre decimali.",
      prova_intervallo),
-    (IT[:1] + WIN_IT[:1], 'Il numero finisce al primo carattere che non lo può continuare, e il '
-                          'resto della riga non si legge: 7abc e 7,50 valgono entrambi 7.',
+    (IT[:1] + WIN_IT[:1], "Il numero finisce al primo carattere che non lo può continuare, e il "
+                          "resto della riga non si legge: 7abc e 7,50 valgono entrambi 7.",
      prova_fine_del_numero),
-    (IT[:1] + WIN_IT[:1], 'Non ci sono separatori delle migliaia, né decimali, esponente o cifre '
-                          'esadecimali: un punto, una virgola, un apostrofo, una e o una x fanno '
-                          'finire il numero.',
+    (IT[:1] + WIN_IT[:1], "Non ci sono separatori delle migliaia, né decimali, esponente o cifre "
+                          "esadecimali: un punto, una virgola, un apostrofo, una e o una x fanno "
+                          "finire il numero.",
      prova_separatori),
-    (IT[:1] + WIN_IT[:1], 'Un importo negativo dà conteggi negativi.',
+    (IT[:1] + WIN_IT[:1], "Un importo negativo dà conteggi negativi.",
      prova_negativi),
-    (IT[:1] + WIN_IT[:1], 'Una risposta che non è un numero (lettere, un segno da solo, o la fine '
+    (IT[:1] + WIN_IT[:1], "Una risposta che non è un numero (lettere, un segno da solo, o la fine "
                           "dell'ingresso prima di un numero) o che sta fuori dall'intervallo qui "
-                          'sopra è rifiutata: un messaggio sullo standard error dice che cosa ci '
-                          'si aspetta, nessuna tabella è mostrata, e il programma aspetta '
-                          'comunque un tasto perché il messaggio si possa leggere.',
+                          "sopra è rifiutata: un messaggio sullo standard error dice che cosa ci "
+                          "si aspetta, nessuna tabella è mostrata, e il programma aspetta "
+                          "comunque un tasto perché il messaggio si possa leggere.",
      prova_rifiuti),
-    (VOCI[:1], 'Comment=Split a whole amount of euros into banknotes and coins',
+    (VOCI[:1], "Comment=Split a whole amount of euros into banknotes and coins",
      prova_suddivide),
-    (VOCI[:1], 'Comment[it]=Suddivide un importo intero di euro in banconote e monete',
+    (VOCI[:1], "Comment[it]=Suddivide un importo intero di euro in banconote e monete",
      prova_suddivide),
-    (VOCI[1:], 'Comment=Split an amount of euros and cents into banknotes and coins',
+    (VOCI[1:], "Comment=Split an amount of euros and cents into banknotes and coins",
      prova_suddivide),
-    (VOCI[1:], 'Comment[it]=Suddivide un importo in euro e centesimi in banconote e monete',
+    (VOCI[1:], "Comment[it]=Suddivide un importo in euro e centesimi in banconote e monete",
      prova_suddivide),
-    (WIN_EN[:1], 'The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA '
-                 'INTERA) and blue text on a bright white background.',
+    (WIN_EN[:1], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
+                 "INTERA) and blue text on a bright white background.",
      prova_vestizione),
-    (WIN_EN[:1], 'The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA '
-                 'INTERA) and blue text on a bright white background.',
+    (WIN_EN[:1], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
+                 "INTERA) and blue text on a bright white background.",
      nella_suite("comandi_windows::comandi_in_ordine")),
-    (WIN_EN[:1], 'When a point, a comma or an apostrophe ends the number, a note on standard '
-                 'error names the amount read and how to type it, as tagli-intero: letto 1: '
-                 'scrivi solo le cifre, come in 1500 does for 1.500; the table and the exit '
-                 'status are those of the amount read.',
+    (WIN_EN[:1], "When a point, a comma or an apostrophe ends the number, a note on standard "
+                 "error names the amount read and how to type it, as tagli-intero: letto 1: "
+                 "scrivi solo le cifre, come in 1500 does for 1.500; the table and the exit "
+                 "status are those of the amount read.",
      prova_nota),
     (WIN_EN, "The title, the colours and the pause are the command interpreter's TITLE, COLOR and "
-             'PAUSE, run by cmd.exe.',
+             "PAUSE, run by cmd.exe.",
      prova_comandi_windows),
     (WIN_EN, "The title, the colours and the pause are the command interpreter's TITLE, COLOR and "
-             'PAUSE, run by cmd.exe.',
+             "PAUSE, run by cmd.exe.",
      FINESTRA_DI_WINDOWS),
-    (WIN_EN, 'The program is started from a command prompt, or by a double-click; either way the '
-             'window stays open until a key is pressed.',
+    (WIN_EN, "The program is started from a command prompt, or by a double-click; either way the "
+             "window stays open until a key is pressed.",
      FINESTRA_DI_WINDOWS),
-    (WIN_EN[1:], 'The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA '
-                 'CON DECIMALI) and bright white text on a blue background.',
+    (WIN_EN[1:], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
+                 "CON DECIMALI) and bright white text on a blue background.",
      prova_vestizione),
-    (WIN_EN[1:], 'The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA '
-                 'CON DECIMALI) and bright white text on a blue background.',
+    (WIN_EN[1:], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
+                 "CON DECIMALI) and bright white text on a blue background.",
      nella_suite("comandi_windows::comandi_in_ordine")),
-    (WIN_EN[1:], 'When a comma, an apostrophe or a second point ends the number, a note on '
-                 'standard error names the amount read and how to type it, as tagli-decimali: '
-                 'letto 12.00: migliaia senza punti, centesimi col punto does for 12,50; the '
-                 'tables and the exit status are those of the amount read.',
+    (WIN_EN[1:], "When a comma, an apostrophe or a second point ends the number, a note on "
+                 "standard error names the amount read and how to type it, as tagli-decimali: "
+                 "letto 12.00: migliaia senza punti, centesimi col punto does for 12,50; the "
+                 "tables and the exit status are those of the amount read.",
      prova_nota),
-    (WIN_EN[1:], 'For a negative amount the integer part keeps its sign (-0 below one euro) and '
-                 'both the euros and the cents are split with the sign, so that the pieces always '
-                 'add up to the amount shown: -3.75 gives -1 x 2, -1 x 1, -1 x 0.50, -1 x 0.20 '
-                 'and -1 x 0.05.',
+    (WIN_EN[1:], "For a negative amount the integer part keeps its sign (-0 below one euro) and "
+                 "both the euros and the cents are split with the sign, so that the pieces always "
+                 "add up to the amount shown: -3.75 gives -1 x 2, -1 x 1, -1 x 0.50, -1 x 0.20 "
+                 "and -1 x 0.05.",
      prova_negativi),
-    (WIN_IT[:1], 'La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO '
-                 '(CIFRA INTERA) e il testo blu su sfondo bianco brillante.',
+    (WIN_IT[:1], "La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO "
+                 "(CIFRA INTERA) e il testo blu su sfondo bianco brillante.",
      prova_vestizione),
-    (WIN_IT[:1], 'Quando un punto, una virgola o un apostrofo fanno finire il numero, una nota '
+    (WIN_IT[:1], "Quando un punto, una virgola o un apostrofo fanno finire il numero, una nota "
                  "sullo standard error dice l'importo letto e come scriverlo, come tagli-intero: "
-                 'letto 1: scrivi solo le cifre, come in 1500 per 1.500; la tabella e lo stato di '
+                 "letto 1: scrivi solo le cifre, come in 1500 per 1.500; la tabella e lo stato di "
                  "uscita sono quelli dell'importo letto.",
      prova_nota),
     (WIN_IT, "Il titolo, i colori e la pausa sono i comandi TITLE, COLOR e PAUSE dell'interprete "
-             'dei comandi, eseguiti da cmd.exe.',
+             "dei comandi, eseguiti da cmd.exe.",
      prova_comandi_windows),
     (WIN_IT, "Il titolo, i colori e la pausa sono i comandi TITLE, COLOR e PAUSE dell'interprete "
-             'dei comandi, eseguiti da cmd.exe.',
+             "dei comandi, eseguiti da cmd.exe.",
      FINESTRA_DI_WINDOWS),
-    (WIN_IT, 'Il programma si avvia dal prompt dei comandi o con un doppio clic; in tutti e due i '
-             'casi la finestra resta aperta finché non si preme un tasto.',
+    (WIN_IT, "Il programma si avvia dal prompt dei comandi o con un doppio clic; in tutti e due i "
+             "casi la finestra resta aperta finché non si preme un tasto.",
      FINESTRA_DI_WINDOWS),
-    (WIN_IT[1:], 'La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO '
-                 '(CIFRA CON DECIMALI) e il testo bianco brillante su sfondo blu.',
+    (WIN_IT[1:], "La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO "
+                 "(CIFRA CON DECIMALI) e il testo bianco brillante su sfondo blu.",
      prova_vestizione),
-    (WIN_IT[1:], 'Quando una virgola, un apostrofo o un secondo punto fanno finire il numero, una '
+    (WIN_IT[1:], "Quando una virgola, un apostrofo o un secondo punto fanno finire il numero, una "
                  "nota sullo standard error dice l'importo letto e come scriverlo, come "
-                 'tagli-decimali: letto 12.00: migliaia senza punti, centesimi col punto per '
+                 "tagli-decimali: letto 12.00: migliaia senza punti, centesimi col punto per "
                  "12,50; le tabelle e lo stato di uscita sono quelli dell'importo letto.",
      prova_nota),
-    (('LEGGIMI.txt',), 'Due piccoli programmi che suddividono un importo in euro nelle banconote '
-                       'e nelle monete che lo compongono, dalla più grande alla più piccola.',
+    (("LEGGIMI.txt",), "Due piccoli programmi che suddividono un importo in euro nelle banconote "
+                       "e nelle monete che lo compongono, dalla più grande alla più piccola.",
      prova_suddivide),
-    (('LEGGIMI.txt',), 'Chiede lo stipendio, un importo intero di euro, e mostra quante banconote '
-                       'e monete da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro lo compongono.',
+    (("LEGGIMI.txt",), "Chiede lo stipendio, un importo intero di euro, e mostra quante banconote "
+                       "e monete da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro lo compongono.",
      prova_pezzi),
-    (('LEGGIMI.txt',), 'Chiede un importo con i centesimi, per esempio 12.34, ne mostra la parte '
-                       'intera e la parte decimale, e suddivide gli euro come sopra e i centesimi '
-                       'in monete da 0.50, 0.20, 0.10, 0.05, 0.02 e 0.01.',
+    (("LEGGIMI.txt",), "Chiede un importo con i centesimi, per esempio 12.34, ne mostra la parte "
+                       "intera e la parte decimale, e suddivide gli euro come sopra e i centesimi "
+                       "in monete da 0.50, 0.20, 0.10, 0.05, 0.02 e 0.01.",
      prova_pezzi),
-    (('LEGGIMI.txt',), 'Estrarre lo ZIP in una cartella qualsiasi, poi fare doppio clic su '
-                       'tagli-intero.exe o su tagli-decimali.exe.',
+    (("LEGGIMI.txt",), "Estrarre lo ZIP in una cartella qualsiasi, poi fare doppio clic su "
+                       "tagli-intero.exe o su tagli-decimali.exe.",
      nella_suite("zip_windows")),
-    (('LEGGIMI.txt',), 'Si apre una finestra con il titolo e i colori del programma.',
+    (("LEGGIMI.txt",), "Si apre una finestra con il titolo e i colori del programma.",
      nella_suite("comandi_windows::comandi_in_ordine")),
-    (('LEGGIMI.txt',), 'In alternativa si avviano dal prompt dei comandi (cmd), scrivendo il nome '
-                       'del programma nella sua cartella.',
+    (("LEGGIMI.txt",), "In alternativa si avviano dal prompt dei comandi (cmd), scrivendo il nome "
+                       "del programma nella sua cartella.",
      nella_suite("console_windows::riga_lunga_dal_prompt_non_va_all_interprete")),
-    (('LEGGIMI.txt',), "Il programma fa una domanda: digitare l'importo e premere Invio.",
+    (("LEGGIMI.txt",), "Il programma fa una domanda: digitare l'importo e premere Invio.",
      prova_dialogo),
-    (('LEGGIMI.txt',), 'I decimali seguono il punto, non la virgola (12.34), e le migliaia non si '
-                       'separano: 12,34 vale 12 euro.',
+    (("LEGGIMI.txt",), "I decimali seguono il punto, non la virgola (12.34), e le migliaia non si "
+                       "separano: 12,34 vale 12 euro.",
      prova_esempio_virgola),
-    (('LEGGIMI.txt',), 'Se la risposta non è un importo accettato, un messaggio dice perché.',
+    (("LEGGIMI.txt",), "Se la risposta non è un importo accettato, un messaggio dice perché.",
      prova_rifiuti),
-    (('LEGGIMI.txt',), 'Il programma mostra le tabelle e invita a premere un tasto, con il testo '
+    (("LEGGIMI.txt",), "Il programma mostra le tabelle e invita a premere un tasto, con il testo "
                        'di Windows ("Premere un tasto per continuare . . ." su Windows in '
-                       'italiano).',
+                       "italiano).",
      prova_dialogo),
-    (('LEGGIMI.txt',), 'Premendo un tasto qualsiasi la finestra si chiude.',
+    (("LEGGIMI.txt",), "Premendo un tasto qualsiasi la finestra si chiude.",
      nella_suite("console_windows::risposta_lunga_poi_pausa")),
-    (('LEGGIMI.txt',), 'Per un altro importo si avvia di nuovo il programma.',
+    (("LEGGIMI.txt",), "Per un altro importo si avvia di nuovo il programma.",
      prova_una_domanda),
-    (('LEGGIMI.txt',), 'Nella stessa cartella, come testo semplice da aprire con il Blocco note: '
-                       'tagli-intero.it.txt e tagli-decimali.it.txt in italiano, tagli-intero.txt '
-                       'e tagli-decimali.txt in inglese.',
+    (("LEGGIMI.txt",), "Nella stessa cartella, come testo semplice da aprire con il Blocco note: "
+                       "tagli-intero.it.txt e tagli-decimali.it.txt in italiano, tagli-intero.txt "
+                       "e tagli-decimali.txt in inglese.",
      prova_lingue_dei_manuali),
-    (('README.txt',), 'Two small programs that split an amount of euros into the banknotes and '
-                      'coins that make it up, largest first.',
+    (("README.txt",), "Two small programs that split an amount of euros into the banknotes and "
+                      "coins that make it up, largest first.",
      prova_suddivide),
-    (('README.txt',), 'Asks for a salary, a whole amount of euros, and shows how many banknotes '
-                      'and coins of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make it up.',
+    (("README.txt",), "Asks for a salary, a whole amount of euros, and shows how many banknotes "
+                      "and coins of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make it up.",
      prova_pezzi),
-    (('README.txt',), 'Asks for an amount with cents, for example 12.34, shows its whole and '
-                      'decimal parts, and splits the euros as above and the cents into coins of '
-                      '0.50, 0.20, 0.10, 0.05, 0.02 and 0.01.',
+    (("README.txt",), "Asks for an amount with cents, for example 12.34, shows its whole and "
+                      "decimal parts, and splits the euros as above and the cents into coins of "
+                      "0.50, 0.20, 0.10, 0.05, 0.02 and 0.01.",
      prova_pezzi),
-    (('README.txt',), 'Unpack the ZIP into any folder, then double-click tagli-intero.exe or '
-                      'tagli-decimali.exe.',
+    (("README.txt",), "Unpack the ZIP into any folder, then double-click tagli-intero.exe or "
+                      "tagli-decimali.exe.",
      nella_suite("zip_windows")),
-    (('README.txt',), "A window opens with the program's title and colours.",
+    (("README.txt",), "A window opens with the program's title and colours.",
      nella_suite("comandi_windows::comandi_in_ordine")),
-    (('README.txt',), 'They can also be started from the command prompt (cmd), by typing the '
+    (("README.txt",), "They can also be started from the command prompt (cmd), by typing the "
                       "program's name in its folder.",
      nella_suite("console_windows::riga_lunga_dal_prompt_non_va_all_interprete")),
-    (('README.txt',), 'The program asks one question: type the amount and press Enter.',
+    (("README.txt",), "The program asks one question: type the amount and press Enter.",
      prova_dialogo),
-    (('README.txt',), 'The decimals follow a point, not a comma (12.34), and thousands are not '
-                      'separated: 12,34 is 12 euros.',
+    (("README.txt",), "The decimals follow a point, not a comma (12.34), and thousands are not "
+                      "separated: 12,34 is 12 euros.",
      prova_esempio_virgola),
-    (('README.txt',), 'When the answer is not an accepted amount, a message says why.',
+    (("README.txt",), "When the answer is not an accepted amount, a message says why.",
      prova_rifiuti),
-    (('README.txt',), "The program shows its tables and asks for a key, in Windows' own words "
+    (("README.txt",), "The program shows its tables and asks for a key, in Windows' own words "
                       '("Press any key to continue . . ." on an English Windows).',
      prova_dialogo),
-    (('README.txt',), 'Any key closes the window.',
+    (("README.txt",), "Any key closes the window.",
      nella_suite("console_windows::risposta_lunga_poi_pausa")),
-    (('README.txt',), 'For another amount, start the program again.',
+    (("README.txt",), "For another amount, start the program again.",
      prova_una_domanda),
-    (('README.txt',), 'In the same folder, as plain text to open with Notepad: tagli-intero.txt '
-                      'and tagli-decimali.txt in English, tagli-intero.it.txt and '
-                      'tagli-decimali.it.txt in Italian.',
+    (("README.txt",), "In the same folder, as plain text to open with Notepad: tagli-intero.txt "
+                      "and tagli-decimali.txt in English, tagli-intero.it.txt and "
+                      "tagli-decimali.it.txt in Italian.",
      prova_lingue_dei_manuali),
 ]
 
@@ -2450,9 +2475,10 @@ class ProvaFrasi(unittest.TestCase):
     def test_ogni_frase_ha_uno_stato(self):
         senza = [f"{documento}: {unita.testo}" for documento in self.documenti
                  for unita, stato in stati(documento) if stato is None]
-        self.assertFalse(senza, "sentences with no status: run them in an example, give them a "
-                         "claims row with its check, or list them among the sentences that state "
-                         "no behaviour:\n" + "\n".join(senza))
+        if senza:
+            self.fail("sentences with no status: run them in an example, give them a claims row "
+                      "with its check, or list them among the sentences that state no "
+                      "behaviour:\n" + "\n".join(senza))
 
 
 def prima(resto):
