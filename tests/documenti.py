@@ -2480,6 +2480,44 @@ class ProvaFrasi(unittest.TestCase):
                       "with its check, or list them among the sentences that state no "
                       "behaviour:\n" + "\n".join(senza))
 
+    def test_una_frase_aggiunta_non_ha_stato(self):
+        # A sentence added to a paragraph of each document, whatever its form, is the one named.
+        nuova = "It also prints a receipt."
+        for documento in self.documenti:
+            with self.subTest(documento):
+                frase = next(u.testo for u, _ in stati(documento)
+                             if u.tipo == "frase" and u.testo.endswith(".")
+                             or u.tipo == "voce" and u.testo.startswith("Comment="))
+                # Where the sentence ends in the document's own text: after its last word.
+                fine = next(m.end() for m in re.finditer(re.escape(frase.split()[-1]),
+                                                          documento.testo)
+                            if piano(documento.testo[:m.end()]).endswith(frase))
+                testo = documento.testo[:fine] + " " + nuova + documento.testo[fine:]
+                cambiato = Documento(documento.nome, testo, documento.programmi,
+                                     documento.pagina, documento.forma)
+                senza = [u.testo for u, stato in stati(cambiato) if stato is None]
+                self.assertEqual(senza, [frase + " " + nuova] if documento.forma == "voce"
+                                 else [nuova])
+
+    @tabella
+    def test_frasi_di_un_paragrafo(self):
+        casi = [
+            ("spaced dots", "The invitation Premere un tasto per continuare . . . is "
+             "written. Then a key.", ["The invitation Premere un tasto per continuare . . . is "
+                                      "written.", "Then a key."]),
+            ("an ellipsis", "st, st-... and rxvt... turn off the title. Next.",
+             ["st, st-... and rxvt... turn off the title.", "Next."]),
+            ("a sentence that starts with a name", "it ends. tmux keeps a title stack.",
+             ["it ends.", "tmux keeps a title stack."]),
+            ("numbers with points", "1.234,56 is 1 euro and 0x1.8p3 is 12. Done.",
+             ["1.234,56 is 1 euro and 0x1.8p3 is 12.", "Done."]),
+            ("a list mark", "• Ctrl-S is a key. It ends.", ["Ctrl-S is a key.", "It ends."]),
+            ("a numbered step", "1.  The window opens.", ["The window opens."]),
+        ]
+        for nome, paragrafo, attese in righe_scelte(casi, lambda caso: caso[0]):
+            with self.subTest(nome):
+                self.assertEqual([u.testo for u in frasi.frasi_di(paragrafo)], attese)
+
 
 def prima(resto):
     if OPZIONI.windows:  # the Windows documents: their claims and examples only
