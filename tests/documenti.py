@@ -965,10 +965,6 @@ def programma_della_frase(frase, documento):
     return "decimali" if re.search(r"\bcents\b|centesimi", frase) else "intero"
 
 
-def per_programma(frase, documento):
-    return programma_della_frase(frase, documento)
-
-
 def tagli_mostrati(programma, battuto):
     """The rows (count, denomination) of the tables the program shows for an answer."""
     uscita = esegui(programma, battuto.encode() + b"\n")[1].replace("\r\n", "\n")
@@ -985,7 +981,7 @@ ELENCO = r"\d+(?:\.\d+)?(?:, \d+(?:\.\d+)?)+,? (?:and|e) \d+(?:\.\d+)?"
 
 
 @ingresso(lambda frase, documento: (tuple(re.findall(ELENCO, frase)),
-                                    per_programma(frase, documento), "decimal" in frase))
+                                    programma_della_frase(frase, documento), "decimal" in frase))
 def prova_pezzi(prova, frase, documento):
     """The pieces a sentence lists are the tables' own, in their order, largest first; where it
     speaks of the decimal part, that part has two digits."""
@@ -1024,7 +1020,7 @@ def maiuscole(frase):
     return re.findall(r"\b[A-Z]{3,}(?: [A-Z]{2,})+\b", frase)
 
 
-@ingresso(lambda frase, documento: (per_programma(frase, documento), tuple(maiuscole(frase)),
+@ingresso(lambda frase, documento: (programma_della_frase(frase, documento), tuple(maiuscole(frase)),
                                     tuple(re.findall(r"\b(?:nine|six|nove|sei) (?:lines|righe)",
                                                      frase))))
 def prova_dialogo(prova, frase, documento):
@@ -1129,7 +1125,7 @@ def passo_oltre(programma, limite, verso):
     return f"{(in_centesimi(limite) + verso) / 100:.2f}"
 
 
-@ingresso(lambda frase, documento: (frase, per_programma(frase, documento)))
+@ingresso(lambda frase, documento: (frase, programma_della_frase(frase, documento)))
 def prova_intervallo(prova, frase, documento):
     """The range the sentence gives is the program's: both ends accepted, a step beyond either
     refused. What it says of the sign, the exponent, the cent and the digits holds too."""
@@ -2440,7 +2436,9 @@ def stati(documento):
     righe = [r for r in AFFERMAZIONI if documento.nome in r[0]]
     tutto = piano(documento.testo)
     coperti = coperture(tutto, [r[1] for r in righe])
-    nessuna = {piano(f): tipo for tipo, dette in frasi.NESSUNA_AFFERMAZIONE.items() for f in dette}
+    versione = OPZIONI.versione or ""  # the README names the package by its version
+    nessuna = {piano(f.replace("{versione}", versione)): tipo
+               for tipo, dette in frasi.NESSUNA_AFFERMAZIONE.items() for f in dette}
     dove = 0
     for unita in unita_di(documento):
         testo = unita.testo
@@ -2459,8 +2457,6 @@ def stati(documento):
                                              or testo in r[1]}))
         elif testo in nessuna:
             yield unita, ("no claim", nessuna[testo])
-        elif unita.tipo == "codice" and any(testo.startswith(f) for f in nessuna):
-            yield unita, ("no claim", next(nessuna[f] for f in nessuna if testo.startswith(f)))
         else:
             yield unita, None
 

@@ -156,31 +156,32 @@ def frasi_voce(testo):
 # Units that are headings by their place: a title, a page's head or foot, a table's header.
 TITOLI = ("titolo", "testata", "intestazione di tabella")
 
-# The sentences that state no behaviour, by kind. A block of commands is given by its first line.
+# The sentences that state no behaviour, by kind, as they stand (blocks of commands whole);
+# {versione} is the project's version.
 NESSUNA_AFFERMAZIONE = {
-    'how to install': (
-        'Building the programs needs:',
-        'sudo apt-get update && sudo apt-get install g++ cmake make libgtest-dev python3',
-        'The tests also use (a test whose tools are missing is left out, and says so):',
-        'sudo apt-get update && sudo apt-get install libvterm-dev bash dash python3-pyte '
-        'groff-base man-db dpkg-dev file locales xvfb xterm dex xdotool desktop-file-utils '
-        'imagemagick',
-        'Build and start `tagli-intero`:',
-        '```sh cmake -S . -B build && cmake --build build -j && build/intero/tagli-intero ```',
-        'Build and run every test:',
-        '```sh cmake -S . -B build && cmake --build build -j && ctest --test-dir build '
+    "how to install": (
+        "Building the programs needs:",
+        "sudo apt-get update && sudo apt-get install g++ cmake make libgtest-dev python3",
+        "The tests also use (a test whose tools are missing is left out, and says so):",
+        "sudo apt-get update && sudo apt-get install libvterm-dev bash dash python3-pyte "
+        "groff-base man-db dpkg-dev file locales xvfb xterm dex xdotool desktop-file-utils "
+        "imagemagick",
+        "Build and start `tagli-intero`:",
+        "```sh cmake -S . -B build && cmake --build build -j && build/intero/tagli-intero ```",
+        "Build and run every test:",
+        "```sh cmake -S . -B build && cmake --build build -j && ctest --test-dir build "
         '--output-on-failure -j"$(nproc)" ```',
-        '```sh sudo cmake --install build --prefix /usr/local ```',
-        'Or make a Debian package (this needs `dpkg-dev file`) and install it with apt:',
-        '```sh (cd build && cpack -G DEB) && sudo apt-get install ./build/tagli_1.0.0_amd64.deb '
-        '```',
-        'It is cross-built on Debian (this needs `g++-mingw-w64-x86-64-posix`, and `wine64` for '
-        'its tests; see `HACKING.md`):',
-        '```sh cmake --preset windows && cmake --build --preset windows -j && (cd build-windows '
-        '&& cpack) && ls build-windows/tagli-1.0.0-windows-x86_64.zip ```',
-        'The Debian package, which leaves nothing behind:',
-        '```sh sudo apt-get remove tagli ```',
-        'What `cmake --install` put into a prefix: set `prefisso` to that prefix.',
+        "```sh sudo cmake --install build --prefix /usr/local ```",
+        "Or make a Debian package (this needs `dpkg-dev file`) and install it with apt:",
+        "```sh (cd build && cpack -G DEB) && sudo apt-get install "
+        "./build/tagli_{versione}_amd64.deb ```",
+        "It is cross-built on Debian (this needs `g++-mingw-w64-x86-64-posix`, and `wine64` for "
+        "its tests; see `HACKING.md`):",
+        "```sh cmake --preset windows && cmake --build --preset windows -j && (cd build-windows "
+        "&& cpack) && ls build-windows/tagli-{versione}-windows-x86_64.zip ```",
+        "The Debian package, which leaves nothing behind:",
+        "```sh sudo apt-get remove tagli ```",
+        "What `cmake --install` put into a prefix: set `prefisso` to that prefix.",
         '```sh prefisso=/usr/local for f in "$prefisso"/bin/tagli-intero '
         '"$prefisso"/bin/tagli-decimali \\ "$prefisso"/share/man/man1/tagli-intero.1.gz '
         '"$prefisso"/share/man/man1/tagli-decimali.1.gz \\ '
@@ -192,28 +193,28 @@ NESSUNA_AFFERMAZIONE = {
         '"$prefisso"/share/icons/hicolor/scalable/apps/tagli.svg; do dpkg -S "$f" >/dev/null 2>&1 '
         '|| sudo rm -f "$f" done sudo rmdir "$prefisso"/share/doc/tagli 2>/dev/null || true ```',
     ),
-    'where to read more': (
-        'Which terminals keep their own title and why, every signal, and what each terminal shows '
-        'are in the man pages: `man tagli-intero`, or `man -L it tagli-intero` in Italian.',
-        'tagli-intero(1)',
-        'tagli-decimali(1)',
-        'tagli-decimali.txt',
-        'tagli-intero.txt',
-        'tagli-decimali.it.txt',
-        'tagli-intero.it.txt',
+    "where to read more": (
+        "Which terminals keep their own title and why, every signal, and what each terminal shows "
+        "are in the man pages: `man tagli-intero`, or `man -L it tagli-intero` in Italian.",
+        "tagli-intero(1)",
+        "tagli-decimali(1)",
+        "tagli-decimali.txt",
+        "tagli-intero.txt",
+        "tagli-decimali.it.txt",
+        "tagli-intero.it.txt",
     ),
-    'lead-in to what follows': (
-        'Elsewhere the program does the same itself:',
-        'So amounts written the Italian way are cut short:',
-        'Altrove il programma fa lo stesso da sé:',
+    "lead-in to what follows": (
+        "Elsewhere the program does the same itself:",
+        "So amounts written the Italian way are cut short:",
+        "Altrove il programma fa lo stesso da sé:",
         "Così gli importi scritti all'italiana si leggono troncati:",
     ),
-    'heading': (
-        'Name=Euro Breakdown (Whole Amount)',
-        'Name[it]=Tagli euro (importo intero)',
-        'GenericName=Banknote and Coin Breakdown',
-        'GenericName[it]=Suddivisione in banconote e monete',
-        'Name=Euro Breakdown (With Cents)',
-        'Name[it]=Tagli euro (importo con i centesimi)',
+    "heading": (
+        "Name=Euro Breakdown (Whole Amount)",
+        "Name[it]=Tagli euro (importo intero)",
+        "GenericName=Banknote and Coin Breakdown",
+        "GenericName[it]=Suddivisione in banconote e monete",
+        "Name=Euro Breakdown (With Cents)",
+        "Name[it]=Tagli euro (importo con i centesimi)",
     ),
 }
