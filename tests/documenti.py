@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The README and the man pages, in every language, against the programs and the build.
+"""The README, the man pages and the desktop entries, in every language, against the programs
+and the build.
 
 Each document must say what the programs do and what the build makes:
 
@@ -15,12 +16,15 @@ Each document must say what the programs do and what the build makes:
 - every other claim about behaviour, in one table (AFFERMAZIONI): each row gives
   a sentence as it stands in its documents and the check that proves it. A row
   whose sentence is no longer in a document fails, so a document cannot change
-  without its check.
+  without its check;
+- every sentence a user reads has a status: run in an example, checked by rows of
+  the table, or listed in frasi.py as stating no behaviour (ProvaFrasi).
 
 The man pages are the ones the build makes, drawn by groff without line breaks.
 With --windows the documents are those of the Windows ZIP (the manuals as text,
-LEGGIMI.txt, README.txt) in a Windows build folder, and only the table's rows for
-them run, with the programs under the launcher (Wine).
+LEGGIMI.txt, README.txt) in a Windows build folder: their examples, the table's
+rows for them and their sentences' statuses, with the programs under the launcher
+(Wine).
 
     documenti.py --build DIR --readme PATH --licenza PATH --versione V
                  --pacchetto DIR --installato DIR --intero PATH --decimali PATH
