@@ -79,22 +79,26 @@ def esegui(programma, ingresso=b"", ambiente=None, **altro):
     return ESEGUITI[chiave]
 
 
-def esegui_ora(programma, ingresso=b"", ambiente=None, stdout=None, stdin=None, argomenti=()):
-    """Runs a program with the given standard input; gives (status, stdout, stderr). Under a
-    launcher (Wine) the program gets the launcher's environment. Its output goes to files:
+def esegui_ora(programma, ingresso=b"", ambiente=None, stdout=None, stdin=None, argomenti=(),
+               memoria=None):
+    """Runs a program with the given standard input, within `memoria` bytes of address space
+    if given; gives (status, stdout, stderr), with a Windows program's CR LF as line ends. Under
+    a launcher (Wine) the program gets the launcher's environment. Its output goes to files:
     what Wine leaves running would hold a pipe open for seconds after the program ends."""
     if OPZIONI.lanciatore:
         ambiente = dict(os.environ, **(ambiente or {}))
+    limite = (lambda: resource.setrlimit(resource.RLIMIT_AS, (memoria, memoria))) if memoria \
+        else None
     with tempfile.TemporaryFile() as uscita, tempfile.TemporaryFile() as errore:
         esito = subprocess.run(shlex.split(OPZIONI.lanciatore) + [getattr(OPZIONI, programma),
                                                                   *argomenti],
                                input=ingresso if stdin is None else None, stdin=stdin,
                                stdout=stdout or uscita, stderr=errore, timeout=120,
-                               env=ambiente or {}, check=False)
+                               env=ambiente or {}, preexec_fn=limite, check=False)
         uscita.seek(0)
         errore.seek(0)
-        return (esito.returncode, uscita.read().decode(errors="replace"),
-                errore.read().decode(errors="replace"))
+        return (esito.returncode, uscita.read().decode(errors="replace").replace("\r\n", "\n"),
+                errore.read().decode(errors="replace").replace("\r\n", "\n"))
 
 
 def stati_detti(voci):
@@ -127,13 +131,17 @@ def intervallo(programma):
     return trovato.group(1), trovato.group(2)
 
 
+def tagli_mostrati(programma, battuto):
+    """The rows (count, denomination) of the tables the program shows for an answer."""
+    uscita = esegui(programma, battuto.encode() + b"\n")[1]
+    return re.findall(r"^ *(-?\d+) da +([\d.]+)$", uscita, re.M)
+
+
 def suddiviso(programma, battuto):
     """What the program makes of an answer: the euros split (intero) or the two parts shown."""
-    uscita = esegui(programma, battuto.encode() + b"\n")[1].replace("\r\n", "\n")
     if programma == "intero":
-        return sum(int(n) * int(t) for n, t in re.findall(r"^ *(-?\d+) da +(\d+)$", uscita, re.M))
-    parti = re.findall(r"PARTE (?:INTERA|DECIMALE) della cifra immessa : (-?\d+)", uscita)
-    return tuple(int(p) for p in parti)
+        return sum(int(n) * int(t) for n, t in tagli_mostrati(programma, battuto))
+    return tuple(int(p) for p in parti_mostrate(battuto).split(".") if p)
 
 
 def righe(testo):
@@ -467,19 +475,30 @@ def sessione(prova, programma, ambiente=None):
     return aperta
 
 
-def vestizione_detta(frase):
-    """The title and the colours a sentence gives, as the sequences that set them."""
-    colori = {"bright white": 7 + 60, "bianco brillante": 7 + 60, "blue": 4, "blu": 4}
-    parole = "|".join(colori)
+# Each colour a sentence names: its ANSI code (to add to 30 or 40) and its digit for COLOR.
+COLORI_DETTI = {"bright white": (7 + 60, "f"), "bianco brillante": (7 + 60, "f"),
+                "blue": (4, "1"), "blu": (4, "1")}
+
+
+def vestizione_letta(frase):
+    """The title, the text's colour and the background's a sentence gives."""
+    parole = "|".join(COLORI_DETTI)
     titolo = re.search(r"(SUDDIVISIONE IMPORTO[^)]*\))", frase).group(1)
     inglese = re.search(rf"({parole}) text on an? ({parole}) background", frase)
     italiano = re.search(rf"testo ({parole}) su sfondo ({parole})", frase)
-    testo, sfondo = (inglese or italiano).groups()
+    return (titolo, *(inglese or italiano).groups())
+
+
+def vestizione_detta(frase):
+    """The title and the colours a sentence gives, as the sequences that set them."""
+    titolo, testo, sfondo = vestizione_letta(frase)
     return (b"\x1b]2;" + titolo.encode() + b"\x07"
-            + f"\x1b[{40 + colori[sfondo]};{30 + colori[testo]}m".encode())
+            + f"\x1b[{40 + COLORI_DETTI[sfondo][0]};{30 + COLORI_DETTI[testo][0]}m".encode())
 
 
-CIFRE_DI_COLOR = {"bright white": "f", "bianco brillante": "f", "blue": "1", "blu": "1"}
+def nel_programma(codice, comando):
+    """Whether a Windows program's bytes hold an interpreter's command, narrow or wide."""
+    return comando.encode() in codice or comando.encode("utf-16-le") in codice
 
 
 @ingresso(lambda frase, documento: (vestizione_detta(frase), programma_di(documento)))
@@ -488,16 +507,12 @@ def prova_vestizione(prova, frase, documento):
     Windows build, against the TITLE and COLOR commands the program hands the interpreter."""
     programma = programma_di(documento)
     if OPZIONI.windows:
-        parole = "|".join(CIFRE_DI_COLOR)
-        testo, sfondo = (re.search(rf"({parole}) text on an? ({parole}) background", frase) or
-                         re.search(rf"testo ({parole}) su sfondo ({parole})", frase)).groups()
-        titolo = re.search(r"(SUDDIVISIONE IMPORTO[^)]*\))", frase).group(1)
+        titolo, testo, sfondo = vestizione_letta(frase)
         with open(getattr(OPZIONI, programma), "rb") as f:
             codice = f.read()
-        colori = CIFRE_DI_COLOR[sfondo] + CIFRE_DI_COLOR[testo]
+        colori = COLORI_DETTI[sfondo][1] + COLORI_DETTI[testo][1]
         for comando in (f"TITLE {titolo}", f"COLOR {colori}"):
-            prova.assertTrue(comando.encode() in codice or comando.encode("utf-16-le") in codice,
-                             comando)
+            prova.assertTrue(nel_programma(codice, comando), comando)
         return
     aperta = sessione(prova, programma)
     dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
@@ -684,26 +699,27 @@ def prova_nota(prova, frase, documento):
     battuto = {"intero": "1.500", "decimali": "12,50"}[programma]
     letto = {"intero": "1", "decimali": "12"}[programma]
     stato, uscita, errore = esegui(programma, battuto.encode() + b"\n")
-    prova.assertEqual((stato, errore.replace("\r\n", "\n")), (0, nota + "\n"))
+    prova.assertEqual((stato, errore), (0, nota + "\n"))
     prova.assertEqual(uscita, esegui(programma, letto.encode() + b"\n")[1])
     if re.search(r"second point|secondo punto", frase):
         # 1.500.000: the number ends at the second point; 1.5 is read.
         stato, uscita, errore = esegui(programma, b"1.500.000\n")
-        prova.assertEqual((stato, errore.replace("\r\n", "\n")),
-                          (0, nota.replace(" 12.00: ", " 1.50: ") + "\n"))
+        prova.assertEqual((stato, errore), (0, nota.replace(" 12.00: ", " 1.50: ") + "\n"))
         prova.assertEqual(uscita, esegui(programma, b"1.5\n")[1])
     for non_detto in ("7abc", "7 5", "7"):
         prova.assertEqual(esegui(programma, non_detto.encode() + b"\n")[2], "", non_detto)
 
 
+RIGHE_DETTE = r"\b(nine|six|nove|sei) (?:lines|righe)"  # "a table of nine lines"
+
+
 def prova_righe_delle_tabelle(prova, frase, documento):
     """A table of as many lines as the sentence says, one per denomination."""
     numeri = {"nine": 9, "nove": 9, "six": 6, "sei": 6}
-    dette = [numeri[n] for n in re.findall(r"\b(nine|six|nove|sei) (?:lines|righe)", frase)]
-    programma = programma_di(documento)
-    uscita = esegui(programma, b"388\n")[1].replace("\r\n", "\n")
-    tabelle = [len(t.splitlines()) for t in re.findall(r"((?:^ *-?\d+ da +[\d.]+\n)+)", uscita, re.M)]
-    prova.assertEqual(tabelle, dette)
+    dette = [numeri[n] for n in re.findall(RIGHE_DETTE, frase)]
+    tagli = [t for _, t in tagli_mostrati(programma_di(documento), "388")]
+    euro = sum("." not in t for t in tagli)  # the euros' table, then the cents' if any
+    prova.assertEqual([n for n in (euro, len(tagli) - euro) if n], dette)
 
 
 @ingresso(lambda frase, documento: documento.programmi)
@@ -969,12 +985,6 @@ def programma_della_frase(frase, documento):
     return "decimali" if re.search(r"\bcents\b|centesimi", frase) else "intero"
 
 
-def tagli_mostrati(programma, battuto):
-    """The rows (count, denomination) of the tables the program shows for an answer."""
-    uscita = esegui(programma, battuto.encode() + b"\n")[1].replace("\r\n", "\n")
-    return re.findall(r"^ *(-?\d+) da +([\d.]+)$", uscita, re.M)
-
-
 def in_centesimi(testo):
     intero, _, decimi = testo.lstrip("-").partition(".")
     valore = int(intero) * 100 + int((decimi + "00")[:2])
@@ -1025,8 +1035,7 @@ def maiuscole(frase):
 
 
 @ingresso(lambda frase, documento: (programma_della_frase(frase, documento), tuple(maiuscole(frase)),
-                                    tuple(re.findall(r"\b(?:nine|six|nove|sei) (?:lines|righe)",
-                                                     frase))))
+                                    tuple(re.findall(RIGHE_DETTE, frase))))
 def prova_dialogo(prova, frase, documento):
     """The dialogue in its order. The program's own texts the sentence quotes are lines it writes,
     in the sentence's order, and each capitalised run of the sentence is one of its headers or its
@@ -1042,7 +1051,7 @@ def prova_dialogo(prova, frase, documento):
     prova.assertEqual(nel_testo, sorted(nel_testo), citati)
     for corsa in maiuscole(frase):
         prova.assertTrue(any(corsa in t for t in linee + [dati["titolo"].decode()]), corsa)
-    if re.search(r"\b(?:nine|six|nove|sei) (?:lines|righe)", frase):
+    if re.search(RIGHE_DETTE, frase):
         prova_righe_delle_tabelle(prova, frase, documento)
     if OPZIONI.windows:
         return
@@ -1224,13 +1233,10 @@ def prova_memoria_fissa(prova, frase, documento):
                 riga.write(b"1" * (1 << 20))
             riga.write(b"\n")
             riga.seek(0)
-            processo = subprocess.run(
-                shlex.split(OPZIONI.lanciatore) + [getattr(OPZIONI, programma)], stdin=riga,
-                capture_output=True, env=dict(os.environ) if OPZIONI.lanciatore else {},
-                preexec_fn=(lambda: resource.setrlimit(resource.RLIMIT_AS, (MEMORIA, MEMORIA)))
-                if limitata else None, check=False, timeout=120)
-        prova.assertEqual(processo.returncode, 1, processo.stderr)
-        prova.assertIn(b"fuori intervallo", processo.stderr)
+            stato, _, errore = esegui_ora(programma, stdin=riga,
+                                          memoria=MEMORIA if limitata else None)
+        prova.assertEqual(stato, 1, errore)
+        prova.assertIn("fuori intervallo", errore)
 
 
 @ingresso(lambda frase, documento: documento.programmi)
@@ -1296,8 +1302,7 @@ def prova_comandi_windows(prova, frase, documento):
         with open(nome, "rb") as f:
             codice += f.read()
     for comando in comandi:
-        prova.assertTrue(comando.encode() in codice or comando.encode("utf-16-le") in codice,
-                         comando)
+        prova.assertTrue(nel_programma(codice, comando), comando)
 
 
 @ingresso(lambda frase, documento: documento.programmi)
@@ -1334,8 +1339,12 @@ def terminali_detti(frase):
     return tuple(n for n in AMBIENTI_DEI_TERMINALI if re.search(rf"\b{n}\b", frase, re.I))
 
 
+def parla_del_titolo(frase):
+    return re.search(r"\b(?:title|titolo)\b", frase) is not None
+
+
 @ingresso(lambda frase, documento: (terminali_detti(frase), documento.programmi,
-                                    bool(re.search(r"\b(?:title|titolo)\b", frase))))
+                                    parla_del_titolo(frase)))
 def prova_nei_terminali(prova, frase, documento):
     """In the environment of each terminal the sentence names, what the program writes: the
     window coloured from the question down (its colours, then ESC [ J), every line it writes
@@ -1355,7 +1364,7 @@ def prova_nei_terminali(prova, frase, documento):
                 dati["colori"] + testi.PULISCI_SOTTO + dati["domanda"]), nome)
             senza_pila = ambiente.keys() & {"STY", "KONSOLE_VERSION", "ZUTTY_VERSION", "MLTERM"} \
                 or ambiente["TERM"].startswith("rxvt")
-            titolo = bool(re.search(r"\b(?:title|titolo)\b", frase)) or not senza_pila
+            titolo = parla_del_titolo(frase) or not senza_pila
             prova.assertEqual(testi.SALVA_TITOLO in aperta.letto[:dopo], titolo, nome)
             aperta.scrivi(dati["risposta"] + b"\r")
             inizio = aperta.aspetta(b"\r\n", dopo)
@@ -1425,13 +1434,6 @@ def prova_pausa_scarta(prova, frase, documento):
 
 
 @ingresso(lambda frase, documento: documento.programmi)
-def prova_colori_finiscono(prova, frase, documento):
-    """After the key the colours end with the program's last line: reset before its line break,
-    and the screen below cleaned."""
-    prova_pausa_un_tasto(prova, frase, documento)
-
-
-@ingresso(lambda frase, documento: documento.programmi)
 def prova_una_domanda(prova, frase, documento):
     """One amount a run: a second line is not read, and the program ends after one table."""
     for programma in documento.programmi:
@@ -1492,6 +1494,7 @@ def prova_figura(prova, frase, documento):
                       f"\x1b[{40 + codici[sfondo]};{30 + codici[testo]}m".encode())
 
 
+@functools.lru_cache(maxsize=None)
 def entrate_della_suite():
     """The names of the suite's entries in this build folder, and whether it must hold every
     one (TAGLI_OGNI_PROVA)."""
@@ -1910,7 +1913,7 @@ AFFERMAZIONI = [
      prova_nei_terminali),
     (EN, "The colours end with the program's last line: the shell's prompt and everything below "
          "it are in the terminal's own colours.",
-     prova_colori_finiscono),
+     prova_pausa_un_tasto),
     (EN, "When standard input is a terminal, the pause discards what was typed before it and "
          "waits for one key, without Enter and without showing it.",
      prova_pausa_scarta),
@@ -2101,7 +2104,7 @@ AFFERMAZIONI = [
      prova_nei_terminali),
     (IT, "I colori finiscono con l'ultima riga del programma: il prompt della shell e tutto ciò "
          "che sta sotto hanno i colori del terminale.",
-     prova_colori_finiscono),
+     prova_pausa_un_tasto),
     (IT, "Quando lo standard input è un terminale, la pausa scarta ciò che è stato digitato prima "
          "e aspetta un tasto, senza Invio e senza mostrarlo.",
      prova_pausa_scarta),
@@ -2433,10 +2436,9 @@ def stati(documento):
     """(unit, status) for each unit of a document: its status is ("run", what runs it),
     ("checked", the checks), ("no claim", its kind), or None. A unit is checked when the claims'
     sentences, where they stand in the document, cover every letter and digit of it."""
-    eseguiti = {piano(e[4]) for e in ProvaEsempi.esecuzioni(documento)} \
-        if documento.forma in ("markdown", "manuale") else set()
-    battuti = {e[1] for e in ProvaEsempi.esempi(documento)} \
-        if documento.forma in ("markdown", "manuale") else set()
+    con_esempi = documento.forma in ("markdown", "manuale")
+    eseguiti = {piano(e[4]) for e in ProvaEsempi.esecuzioni(documento)} if con_esempi else set()
+    battuti = {e[1] for e in ProvaEsempi.esempi(documento)} if con_esempi else set()
     righe = [r for r in AFFERMAZIONI if documento.nome in r[0]]
     tutto = piano(documento.testo)
     coperti = coperture(tutto, [r[1] for r in righe])
