@@ -73,7 +73,7 @@ struct Stato {
     char titolo[256];   // le sequenze della vestizione, pronte prima che il terminale le voglia
     char colori[32];
     termios modiSalvati;
-    sigset_t gestiti;                      // tenuti fermi mentre lo stato cambia; mai i guasti
+    sigset_t tenutiFermi;                  // mentre lo stato cambia: tutti tranne i guasti
     struct sigaction azioniDiPrima[NSIG];  // di ogni segnale gestito, prima del programma
 } t{};
 
@@ -84,11 +84,11 @@ constexpr std::size_t salvaTitolo = sizeof "\033[22;0t" - 1;  // in testa a t.ti
 // Fuori dai gestori: l'eco ha lasciato aperta una riga sul terminale del solo standard error.
 bool erroreAperto = false;
 
-// I segnali gestiti fermi mentre lo stato cambia; lascia() li lascia passare come prima.
+// I segnali fermi mentre lo stato cambia; lascia() li lascia passare come prima.
 struct SegnaliFermi {
     SegnaliFermi() { riprendi(); }
     ~SegnaliFermi() { lascia(); }
-    void riprendi() { fermi = t.protetto && sigprocmask(SIG_BLOCK, &t.gestiti, &prima) == 0; }
+    void riprendi() { fermi = t.protetto && sigprocmask(SIG_BLOCK, &t.tenutiFermi, &prima) == 0; }
     void lascia() const
     {
         if (fermi)
@@ -245,7 +245,7 @@ void installa(int segnale, Gestore gestore, bool primaVolta = false)
 {
     struct sigaction azione {};
     azione.sa_sigaction = gestore;
-    azione.sa_mask = t.gestiti;
+    azione.sa_mask = t.tenutiFermi;
     azione.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
     struct sigaction& prima = t.azioniDiPrima[segnale];
     sigaction(segnale, &azione, primaVolta ? &prima : nullptr);
@@ -253,20 +253,12 @@ void installa(int segnale, Gestore gestore, bool primaVolta = false)
         sigaction(segnale, &prima, nullptr);
 }
 
-void maschera(int come, int segnale)
-{
-    sigset_t insieme;
-    sigemptyset(&insieme);
-    sigaddset(&insieme, segnale);
-    sigprocmask(come, &insieme, nullptr);
-}
-
+// Il terminale rimesso, poi l'effetto del segnale: appena passa, al ritorno dal gestore.
 void effettoPredefinito(int segnale, siginfo_t* /*info*/ = nullptr, void* /*contesto*/ = nullptr)
 {
     allinea(nulla);
     struct sigaction predefinita {};  // SIG_DFL
     sigaction(segnale, &predefinita, nullptr);
-    maschera(SIG_UNBLOCK, segnale);
     raise(segnale);
 }
 
@@ -325,8 +317,12 @@ void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
     bool fermato = false;
     if (!t.capoSessione) {
         effettoPredefinito(segnale);
+        sigset_t fermata;
+        sigemptyset(&fermata);
+        sigaddset(&fermata, segnale);
+        sigprocmask(SIG_UNBLOCK, &fermata, nullptr);  // fermo qui
         // Ripresi, forse dietro (li' una lettura ferma di nuovo); una fermata ora aspetta la vestizione
-        maschera(SIG_BLOCK, segnale);
+        sigprocmask(SIG_BLOCK, &fermata, nullptr);
         installa(segnale, gestoreFermata);
         fermato = ripreso();
     }
@@ -367,15 +363,9 @@ alignas(16) char pilaDeiGuasti[1 << 16];
 // effetto; alla ripresa si riveste.
 void proteggi()
 {
-    sigemptyset(&t.gestiti);
-    for (const int s : segnaliDiFine)
-        sigaddset(&t.gestiti, s);
-#if defined(SIGRTMIN)
-    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
-        sigaddset(&t.gestiti, s);
-#endif
-    for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT})
-        sigaddset(&t.gestiti, s);
+    sigfillset(&t.tenutiFermi);
+    for (const int s : segnaliDiGuasto)
+        sigdelset(&t.tenutiFermi, s);
     t.protetto = true;
     stack_t pila{};
     if (sigaltstack(nullptr, &pila) == 0 && (pila.ss_flags & SS_DISABLE) != 0) {
@@ -385,38 +375,34 @@ void proteggi()
         sigaltstack(&pila, nullptr);
     }
     const SegnaliFermi fermi;
-    for (int s = 1; s < NSIG; ++s) {
-        const bool fermata = s == SIGTSTP || s == SIGTTIN || s == SIGTTOU;
-        if (sigismember(&t.gestiti, s) == 1)
-            installa(s,
-                     fermata        ? gestoreFermata
-                     : s == SIGCONT ? gestoreRipresa
-                                    : effettoPredefinito,
-                     true);
-    }
+    for (const int s : segnaliDiFine)
+        installa(s, effettoPredefinito, true);
+#if defined(SIGRTMIN)
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        installa(s, effettoPredefinito, true);
+#endif
+    for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU})
+        installa(s, gestoreFermata, true);
+    installa(SIGCONT, gestoreRipresa, true);
     for (const int s : segnaliDiGuasto)
         installa(s, gestoreGuasto, true);
 }
 
 // ---- Prima di main ----
 
-// La sessione si chiede solo al primo terminale: fuori dal terminale una partenza costa come in C.
-Terminale terminaleDi(int capo, pid_t& sessione)
-{
-    struct stat stato {};
-    if (isatty(capo) != 1 || fstat(capo, &stato) != 0)
-        return {};
-    sessione = sessione < 0 ? getsid(0) : sessione;
-    return {true, tcgetsid(capo) == sessione, stato.st_dev, stato.st_ino};
-}
-
-// Una volta, prima di main: i terminali, e i gestori se ce n'e' uno da rimettere.
+// Una volta, prima di main: i terminali, e i gestori se ce n'e' uno da rimettere. La sessione si
+// chiede solo al primo terminale.
 struct Conosci {
     Conosci()
     {
         pid_t sessione = -1;
-        for (int capo = 0; capo < 3; ++capo)
-            t.capo[capo] = terminaleDi(capo, sessione);
+        struct stat stato {};
+        for (int capo = 0; capo < 3; ++capo) {
+            if (isatty(capo) != 1 || fstat(capo, &stato) != 0)
+                continue;
+            sessione = sessione < 0 ? getsid(0) : sessione;
+            t.capo[capo] = {true, tcgetsid(capo) == sessione, stato.st_dev, stato.st_ino};
+        }
         if (terminale(STDIN_FILENO))
             std::setvbuf(stdin, nullptr, _IONBF, 0);  // la riga resta al terminale: rispostaLetta()
         if (!terminale(STDIN_FILENO) && !terminale(STDOUT_FILENO))
@@ -562,17 +548,6 @@ bool aspettaTasto()
     return letti >= 0;
 }
 
-void scriviAttesa(const char* testo)
-{
-    std::fflush(stdout);
-    const int colonne = larghezza(testo, std::strlen(testo));
-    SegnaliFermi fermi;
-    t.anticipata = testo != invito && rigaBattuta();
-    mostra(testo, colonne, fermi);
-    t.attesa = testo;
-    t.larghezzaAttesa = colonne;
-}
-
 // Standard error nello stesso file o pipe dello standard output: chiesto solo per un messaggio.
 bool erroreInUscita()
 {
@@ -609,7 +584,17 @@ void impostaColori(const char* comando)
     t.voluto.colori = 1;
 }
 
-void scriviDomanda(const char* domanda) { scriviAttesa(domanda); }
+// Anche l'invito, che aspetta un tasto come la domanda una risposta.
+void scriviDomanda(const char* domanda)
+{
+    std::fflush(stdout);
+    const int colonne = larghezza(domanda, std::strlen(domanda));
+    SegnaliFermi fermi;
+    t.anticipata = domanda != invito && rigaBattuta();
+    mostra(domanda, colonne, fermi);
+    t.attesa = domanda;
+    t.larghezzaAttesa = colonne;
+}
 
 // Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, ingresso su un altro
 // terminale, una riga battuta prima della domanda) la chiude il programma, senza ESC [ K. Il resto
@@ -673,10 +658,9 @@ bool pausa()
         errno = EIO;
         return false;
     }
-    scriviAttesa(invito);
+    scriviDomanda(invito);
     const bool letto = !terminale(STDIN_FILENO) || aspettaTasto();
     const int errnoTasto = errno;
-    std::fflush(stdout);
     SegnaliFermi fermi;
     t.voluto.colori = 0;  // prima dell'ultimo a capo; sotto, lo schermo torna del terminale
     mostra("\n", 0, fermi);
