@@ -715,9 +715,13 @@ class ProvaTerminale(unittest.TestCase):
         # undressings (each pops the title) the window is dressed once, with the question or the
         # invitation once; the tables are written once.
         caso = random.Random(34)
+        # Under the sanitizers, no leak check at the end: it stops the program with ptrace from a
+        # helper in the program's group, and the stops and continues sent to the group can hold
+        # the two waiting on each other for good.
+        ambiente = {"ASAN_OPTIONS": "detect_leaks=0"} if OPZIONI.sanitizzatori else None
         for giro, programma in enumerate((INTERO, DECIMALI) * 6):
             with self.subTest(giro=giro, programma=programma["nome"]):
-                sessione = self.sessione(programma)
+                sessione = self.sessione(programma, ambiente)
                 risposto, fine = False, None
                 limite = time.monotonic() + 30
                 while fine is None:
