@@ -253,7 +253,8 @@ void installa(int segnale, Gestore gestore, bool primaVolta = false)
         sigaction(segnale, &prima, nullptr);
 }
 
-// Il terminale rimesso, poi l'effetto del segnale: appena passa, al ritorno dal gestore.
+// Il terminale rimesso, poi l'effetto del segnale appena passa: al ritorno dal gestore, o prima
+// dove gestoreFermata lo lascia passare.
 void effettoPredefinito(int segnale, siginfo_t* /*info*/ = nullptr, void* /*contesto*/ = nullptr)
 {
     allinea(nulla);
@@ -320,8 +321,8 @@ void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
         sigset_t fermata;
         sigemptyset(&fermata);
         sigaddset(&fermata, segnale);
-        sigprocmask(SIG_UNBLOCK, &fermata, nullptr);  // fermo qui
-        // Ripresi, forse dietro (li' una lettura ferma di nuovo); una fermata ora aspetta la vestizione
+        sigprocmask(SIG_UNBLOCK, &fermata, nullptr);  // qui si ferma, o il nucleo lo scarta
+        // Ripreso, anche dietro (li' la lettura lo riferma): un'altra fermata aspetta la vestizione
         sigprocmask(SIG_BLOCK, &fermata, nullptr);
         installa(segnale, gestoreFermata);
         fermato = ripreso();
