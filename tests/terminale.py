@@ -82,6 +82,13 @@ def leggi_file(percorso):
         return f.read()
 
 
+def fermato_alla_fine():
+    """The environment of a run that may be stopped as it ends. Under the sanitizers it has no
+    leak check at its end: the check stops the program with ptrace from a helper process, and a
+    stop sent then can hold the two waiting on each other for good."""
+    return {"ASAN_OPTIONS": "detect_leaks=0"} if OPZIONI.sanitizzatori else None
+
+
 class ProvaTerminale(unittest.TestCase):
     def sessione(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
                  file_ingresso=None, file_errore=None, capo_sessione=False, **altre):
@@ -547,7 +554,7 @@ class ProvaTerminale(unittest.TestCase):
         # program ends without another key.
         for volta in range(30):
             with self.subTest(volta=volta):
-                sessione, dopo = self.alla_pausa(INTERO)
+                sessione, dopo = self.alla_pausa(INTERO, fermato_alla_fine())
                 sessione.scrivi(b"x")
                 # The stop right as the program reads the key: the terminal has taken the key in,
                 # and then has no byte left, or the program has put its modes back.
@@ -715,13 +722,9 @@ class ProvaTerminale(unittest.TestCase):
         # undressings (each pops the title) the window is dressed once, with the question or the
         # invitation once; the tables are written once.
         caso = random.Random(34)
-        # Under the sanitizers, no leak check at the end: it stops the program with ptrace from a
-        # helper in the program's group, and the stops and continues sent to the group can hold
-        # the two waiting on each other for good.
-        ambiente = {"ASAN_OPTIONS": "detect_leaks=0"} if OPZIONI.sanitizzatori else None
         for giro, programma in enumerate((INTERO, DECIMALI) * 6):
             with self.subTest(giro=giro, programma=programma["nome"]):
-                sessione = self.sessione(programma, ambiente)
+                sessione = self.sessione(programma, fermato_alla_fine())
                 risposto, fine = False, None
                 limite = time.monotonic() + 30
                 while fine is None:
