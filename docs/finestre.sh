@@ -16,9 +16,11 @@ finestra() {
   xterm -geometry "48x$righe" -bg black -fg grey -b 0 \
     -e "$build/$programma" 2>/dev/null &
   local xterm=$!
-  aspetta xdotool search --pid "$xterm" || { echo "$programma: no window" >&2; exit 1; }
+  # Focused once mapped: before, xdotool finds the window but cannot focus it.
+  aspetta xdotool search --onlyvisible --pid "$xterm" \
+    || { echo "$programma: no window" >&2; exit 1; }
   local id
-  id=$(xdotool search --pid "$xterm" | head -n 1)
+  id=$(xdotool search --onlyvisible --pid "$xterm" | head -n 1)
   xdotool windowfocus --sync "$id"
   sleep 0.5
   xdotool type --delay 30 "$risposta"

@@ -10,8 +10,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb writes the display's number once it listens.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lavoro/schermo" 2>/dev/null &
+# Xvfb writes the display's number once it listens. -noreset: by default the server starts
+# afresh whenever its last client leaves, and refuses the next one meanwhile ("Can't open
+# display" from the xterm after a check, or after the first window closed).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$lavoro/schermo" 2>/dev/null &
 server=$!
 for _ in $(seq 100); do [ -s "$lavoro/schermo" ] && break; sleep 0.1; done
 [ -s "$lavoro/schermo" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
