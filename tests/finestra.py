@@ -119,10 +119,14 @@ class Shell(LatoMaster):
         return disegna(self.leggi_tutto(), RIGHE, COLONNE)
 
     def chiudi(self):
-        try:
-            os.kill(self.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+        # The shell and every job of its session: a program that outlives its terminal (with a
+        # fault planted in it) must not go on running after the test.
+        for numero in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                if os.getsid(int(numero)) == self.pid:
+                    os.kill(int(numero), signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
         os.waitpid(self.pid, 0)
         os.close(self.master)
         os.close(self.slave)
