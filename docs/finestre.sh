@@ -16,12 +16,8 @@ finestra() {
   xterm -geometry "48x$righe" -bg black -fg grey -b 0 \
     -e "$build/$programma" 2>/dev/null &
   local xterm=$!
-  # Focused once mapped: before, xdotool finds the window but cannot focus it.
-  aspetta xdotool search --onlyvisible --pid "$xterm" \
-    || { echo "$programma: no window" >&2; exit 1; }
   local id
-  id=$(xdotool search --onlyvisible --pid "$xterm" | head -n 1)
-  xdotool windowfocus --sync "$id"
+  id=$(a_fuoco --pid "$xterm") || { echo "$programma: no window" >&2; exit 1; }
   sleep 0.5
   xdotool type --delay 30 "$risposta"
   xdotool key Return

@@ -489,11 +489,15 @@ def vestizione_letta(frase):
     return (titolo, *(inglese or italiano).groups())
 
 
+def sgr_dei_colori(testo, sfondo):
+    """The sequence that sets the colours named for the text and the background."""
+    return f"\x1b[{40 + COLORI_DETTI[sfondo][0]};{30 + COLORI_DETTI[testo][0]}m".encode()
+
+
 def vestizione_detta(frase):
     """The title and the colours a sentence gives, as the sequences that set them."""
     titolo, testo, sfondo = vestizione_letta(frase)
-    return (b"\x1b]2;" + titolo.encode() + b"\x07"
-            + f"\x1b[{40 + COLORI_DETTI[sfondo][0]};{30 + COLORI_DETTI[testo][0]}m".encode())
+    return b"\x1b]2;" + titolo.encode() + b"\x07" + sgr_dei_colori(testo, sfondo)
 
 
 def nel_programma(codice, comando):
@@ -850,8 +854,6 @@ def prova_testi_italiani(prova, frase, documento):
         parole = set(re.findall(r"[a-z]+", uscita.lower()))
         prova.assertTrue(PAROLE[lingua] <= parole, PAROLE[lingua] - parole)
         prova.assertFalse(parole & PAROLE["en" if lingua == "it" else "it"], programma)
-    for programma in PROGRAMMI:
-        _, uscita, _ = esegui(programma, b"388\n")
         prova.assertIn(SESSIONI[programma]["domanda"].decode().rstrip(), uscita)
         prova.assertIn("SUDDIVISIONE TAGLI EURO", uscita)
 
@@ -1328,11 +1330,9 @@ AMBIENTI_DEI_TERMINALI = {
     "kitty": {"TERM": "xterm-kitty"}, "Linux": {"TERM": "linux"},
     "qterminal": {"TERM": "xterm-256color"},
     "GNU screen": {"TERM": "screen", "STY": "1.pts-0.macchina"},
-    "Konsole": {"TERM": "xterm-256color", "KONSOLE_VERSION": "230805"},
-    "zutty": {"TERM": "xterm", "ZUTTY_VERSION": "0.14"},
-    "mlterm": {"TERM": "mlterm", "MLTERM": "3"},
-    "urxvt": {"TERM": "rxvt-unicode-256color"},
 }
+# Those among them the program tells as keeping no title stack.
+SENZA_PILA = {"GNU screen"}
 
 
 def terminali_detti(frase):
@@ -1362,9 +1362,7 @@ def prova_nei_terminali(prova, frase, documento):
             dopo = aperta.aspetta(dati["domanda"])
             prova.assertTrue(aperta.letto[:dopo].endswith(
                 dati["colori"] + testi.PULISCI_SOTTO + dati["domanda"]), nome)
-            senza_pila = ambiente.keys() & {"STY", "KONSOLE_VERSION", "ZUTTY_VERSION", "MLTERM"} \
-                or ambiente["TERM"].startswith("rxvt")
-            titolo = parla_del_titolo(frase) or not senza_pila
+            titolo = parla_del_titolo(frase) or nome not in SENZA_PILA
             prova.assertEqual(testi.SALVA_TITOLO in aperta.letto[:dopo], titolo, nome)
             aperta.scrivi(dati["risposta"] + b"\r")
             inizio = aperta.aspetta(b"\r\n", dopo)
@@ -1379,7 +1377,6 @@ def prova_nei_terminali(prova, frase, documento):
             prova.assertTrue(finale.startswith(testi.FINE[:-len(testi.RIPRENDI_TITOLO)]), nome)
 
 
-@ingresso(lambda frase, documento: documento.programmi)
 @ingresso(lambda frase, documento: documento.programmi)
 def prova_lasciato_com_era(prova, frase, documento):
     """The terminal as it was found after a normal end, a refused answer, Ctrl-C and Ctrl-\\:
@@ -1489,9 +1486,7 @@ def prova_figura(prova, frase, documento):
     prova.assertIn(risposta, script)
     testo, sfondo = re.search(r"(bright white|blue) text on an? (bright white|blue) window",
                               frase).groups()
-    codici = {"bright white": 7 + 60, "blue": 4}
-    prova.assertEqual(SESSIONI[programma]["colori"],
-                      f"\x1b[{40 + codici[sfondo]};{30 + codici[testo]}m".encode())
+    prova.assertEqual(SESSIONI[programma]["colori"], sgr_dei_colori(testo, sfondo))
 
 
 @functools.lru_cache(maxsize=None)

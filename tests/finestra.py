@@ -121,11 +121,10 @@ class Shell(LatoMaster):
     def chiudi(self):
         # The shell and every job of its session: a program that outlives its terminal (with a
         # fault planted in it) must not go on running after the test.
-        for numero in filter(str.isdigit, os.listdir("/proc")):
+        for pid in processi(None, sessione=self.pid):
             try:
-                if os.getsid(int(numero)) == self.pid:
-                    os.kill(int(numero), signal.SIGKILL)
-            except (ProcessLookupError, PermissionError):
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
                 pass
         os.waitpid(self.pid, 0)
         os.close(self.master)

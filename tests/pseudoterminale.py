@@ -48,12 +48,13 @@ def stato_processo(pid):
 
 
 def processi(eseguibile, gruppo=None, sessione=None):
-    """The processes that run `eseguibile`, in process group `gruppo` or in session `sessione`."""
-    eseguibile = os.path.realpath(eseguibile)
+    """The processes that run `eseguibile` (any, if None), in process group `gruppo` or in
+    session `sessione`."""
+    eseguibile = eseguibile and os.path.realpath(eseguibile)
     trovati = []
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
-            if os.path.realpath(f"/proc/{pid}/exe") != eseguibile:
+            if eseguibile and os.path.realpath(f"/proc/{pid}/exe") != eseguibile:
                 continue
             with open(f"/proc/{pid}/stat", encoding="ascii") as f:
                 campi = f.read().rsplit(")", 1)[1].split()

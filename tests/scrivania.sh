@@ -38,12 +38,9 @@ prova() {
   local nome="^${titolo//[()]/\\&}\$"
   dex --term xterm "$lavoro/prefisso/share/applications/$programma.desktop" >"$lavoro/dex.log" 2>&1 &
   local lancio=$!
-  # Focused once mapped: before, xdotool finds the window but cannot focus it.
-  aspetta xdotool search --onlyvisible --name "$nome" \
-    || { manca "$programma: no window titled '$titolo'; dex said: $(cat "$lavoro/dex.log"); the terminal got: $(cat -v "$TAGLI_REGISTRO" 2>&1 || true)"; return; }
   local finestra
-  finestra=$(xdotool search --onlyvisible --name "$nome" | head -n 1)
-  xdotool windowfocus --sync "$finestra"
+  finestra=$(a_fuoco --name "$nome") \
+    || { manca "$programma: no window titled '$titolo'; dex said: $(cat "$lavoro/dex.log"); the terminal got: $(cat -v "$TAGLI_REGISTRO" 2>&1 || true)"; return; }
   aspetta grep -q ": " "$TAGLI_REGISTRO" || { manca "$programma: no question shown"; return; }
   # Ctrl-Z, as a Windows user types it: the program leads the window's session, and no shell
   # there could continue it. The terminal throws away the 12 typed before it: the question is
@@ -84,10 +81,7 @@ margine() {
     -e sh -c "$programma; printf '\\033[i'; read riga" 2>/dev/null &
   local finestra_xterm=$!
   local finestra
-  aspetta xdotool search --onlyvisible --pid "$finestra_xterm" \
-    || { manca "$programma: no narrow window"; return; }
-  finestra=$(xdotool search --onlyvisible --pid "$finestra_xterm" | head -n 1)
-  xdotool windowfocus --sync "$finestra"
+  finestra=$(a_fuoco --pid "$finestra_xterm") || { manca "$programma: no narrow window"; return; }
   aspetta grep -qF "$domanda" "$registro" || { manca "$programma: no question in the narrow window"; return; }
   xdotool type --delay 20 "$risposta"
   xdotool key Return

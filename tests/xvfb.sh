@@ -27,3 +27,12 @@ aspetta() {
   for _ in $(seq 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }
+
+# The first window an xdotool search finds (its options given), focused once mapped: before,
+# xdotool finds the window but cannot focus it. Gives its id; fails if none comes in 30 s.
+a_fuoco() {
+  aspetta xdotool search --onlyvisible "$@" || return 1
+  local id
+  id=$(xdotool search --onlyvisible "$@" | head -n 1)
+  xdotool windowfocus --sync "$id" && echo "$id"
+}
