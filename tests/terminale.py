@@ -746,10 +746,12 @@ class ProvaTerminale(unittest.TestCase):
                 self.assertEqual(fine, "fine 0")
                 sessione.leggi_tutto()
                 sessione.letto = sessione.letto.rstrip(b"x")  # the echo of keys typed at the end
-                # A stop after the last line and its continue put the title back, and the end
-                # takes it off again: the terminal is restored all the same.
-                finale = re.sub(re.escape(SALVA_TITOLO + ESC + b"]2;" + programma["titolo"]
-                                          + b"\x07" + RIPRENDI_TITOLO) + b"$", b"",
+                # After the last line, each stop takes the title off and its continue puts it
+                # back, and a continue that finds the program running writes it again; the end
+                # takes it off: the terminal is restored all the same.
+                titolo = re.escape(ESC + b"]2;" + programma["titolo"] + b"\x07")
+                finale = re.sub(b"(?:(?:" + re.escape(RIPRENDI_TITOLO + SALVA_TITOLO) + b")?"
+                                + titolo + b")+(?=" + re.escape(RIPRENDI_TITOLO) + b"$)", b"",
                                 sessione.letto)
                 self.assertTrue(ripristinato(finale), finale[-300:])
                 self.assertEqual(sessione.modi(), sessione.modi_iniziali)
