@@ -15,7 +15,6 @@ import fcntl
 import itertools
 import os
 import random
-import re
 import select
 import signal
 import socket
@@ -746,14 +745,7 @@ class ProvaTerminale(unittest.TestCase):
                 self.assertEqual(fine, "fine 0")
                 sessione.leggi_tutto()
                 sessione.letto = sessione.letto.rstrip(b"x")  # the echo of keys typed at the end
-                # After the last line, each stop takes the title off and its continue puts it
-                # back, and a continue that finds the program running writes it again; the end
-                # takes it off: the terminal is restored all the same.
-                titolo = re.escape(ESC + b"]2;" + programma["titolo"] + b"\x07")
-                finale = re.sub(b"(?:(?:" + re.escape(RIPRENDI_TITOLO + SALVA_TITOLO) + b")?"
-                                + titolo + b")+(?=" + re.escape(RIPRENDI_TITOLO) + b"$)", b"",
-                                sessione.letto)
-                self.assertTrue(ripristinato(finale), finale[-300:])
+                self.assertTrue(ripristinato(sessione.letto), sessione.letto[-300:])
                 self.assertEqual(sessione.modi(), sessione.modi_iniziali)
                 self.assertEqual(sessione.letto.count(SALVA_TITOLO),
                                  sessione.letto.count(RIPRENDI_TITOLO))

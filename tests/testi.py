@@ -1,5 +1,6 @@
 """What the programs write, for the tests: their texts and the terminal sequences around them."""
 
+import re
 import signal
 
 ESC = b"\x1b"
@@ -54,7 +55,11 @@ def ripristino(programma):
 
 
 def ripristinato(finale):
-    """The bytes end with the terminal put back: after a signal, or after the key."""
+    """The bytes end with the terminal put back: after a signal, or after the key. After the last
+    line, a stop takes the title off and its continue puts it back, and a continue that finds the
+    program running writes it again; the end takes it off all the same."""
+    finale = re.sub(b"(?:(?:" + re.escape(RIPRENDI_TITOLO + SALVA_TITOLO) + b")?" + re.escape(ESC)
+                    + b"]2;[^\x07]*\x07)+(?=" + re.escape(RIPRENDI_TITOLO) + b"$)", b"", finale)
     return finale.endswith((RIPRISTINO, ripristino(INTERO), ripristino(DECIMALI),
                             FINE[len(PULISCI_RIGA):]))
 
