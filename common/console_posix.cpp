@@ -47,9 +47,10 @@ struct Vestito {
     std::sig_atomic_t titolo, colori, modi;
 };
 
-// Un terminale, lo stesso per ogni nome: dispositivo e nodo, o quello di controllo (/dev/tty).
+// Un terminale, lo stesso per ogni nome: dispositivo e nodo; quello di controllo (anche /dev/tty)
+// ha 0 e 0.
 struct Terminale {
-    bool presente, diControllo;
+    bool presente;
     dev_t dispositivo;
     ino_t nodo;
 };
@@ -106,9 +107,7 @@ bool stesso(int capo, int altro)
 {
     const Terminale& a = t.capo[capo];
     const Terminale& b = t.capo[altro];
-    return a.presente && b.presente &&
-           ((a.diControllo && b.diControllo) ||
-            (a.dispositivo == b.dispositivo && a.nodo == b.nodo));
+    return a.presente && b.presente && a.dispositivo == b.dispositivo && a.nodo == b.nodo;
 }
 
 bool inPrimoPiano(int fd)
@@ -221,10 +220,9 @@ bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int c
     }
     // Riletti ogni volta: un stty fatto a programma fermo e' cio' che si rimette. TCSAFLUSH: il
     // battuto prima non conta. Ctrl-S e' un tasto, non un fermo che tratterrebbe l'ultima riga.
-    termios modi{};
-    if (tcgetattr(STDIN_FILENO, &modi) != 0)
+    if (tcgetattr(STDIN_FILENO, &t.modiSalvati) != 0)
         return scritto;
-    t.modiSalvati = modi;
+    termios modi = t.modiSalvati;
     modi.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     modi.c_iflag &= ~static_cast<tcflag_t>(IXON);
     modi.c_cc[VMIN] = 1;
@@ -239,7 +237,7 @@ bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int c
 
 using Gestore = void (*)(int, siginfo_t*, void*);
 
-// Un gestore alla volta, SIGCONT compreso (ripreso() lo trova in attesa); una lettura interrotta
+// Un gestore alla volta, SIGCONT compreso (gestoreFermata lo trova in attesa); una lettura interrotta
 // riprende da sola; un guasto ha la sua pila. La prima volta un segnale ignorato resta tale.
 void installa(int segnale, Gestore gestore, bool primaVolta = false)
 {
@@ -258,8 +256,7 @@ void installa(int segnale, Gestore gestore, bool primaVolta = false)
 void effettoPredefinito(int segnale, siginfo_t* /*info*/ = nullptr, void* /*contesto*/ = nullptr)
 {
     allinea(nulla);
-    struct sigaction predefinita {};  // SIG_DFL
-    sigaction(segnale, &predefinita, nullptr);
+    std::signal(segnale, SIG_DFL);
     raise(segnale);
 }
 
@@ -297,37 +294,25 @@ void gestoreRipresa(int /*segnale*/, siginfo_t* /*informazioni*/, void* /*contes
     errno = errnoSalvato;
 }
 
-// La fermata e' avvenuta se la ripresa (SIGCONT, tenuto fermo qui) aspetta; la si consuma.
-bool ripreso()
-{
-    sigset_t inAttesa;
-    if (sigpending(&inAttesa) != 0 || sigismember(&inAttesa, SIGCONT) != 1)
-        return false;
-    struct sigaction ignora {};
-    ignora.sa_handler = SIG_IGN;
-    sigaction(SIGCONT, &ignora, nullptr);  // un segnale in attesa ignorato se ne va
-    installa(SIGCONT, gestoreRipresa);
-    return true;
-}
-
 // Dove nessuno puo' riprenderlo il nucleo scarta la fermata; lo si sa solo dopo, dalla ripresa
 // che non c'e'. Chi guida la sua sessione (una finestra della scrivania) lo sa gia': niente.
 void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 {
     const int errnoSalvato = errno;
-    bool fermato = false;
+    sigset_t insieme;
     if (!t.capoSessione) {
         effettoPredefinito(segnale);
-        sigset_t fermata;
-        sigemptyset(&fermata);
-        sigaddset(&fermata, segnale);
-        sigprocmask(SIG_UNBLOCK, &fermata, nullptr);  // qui si ferma, o il nucleo lo scarta
+        sigemptyset(&insieme);
+        sigaddset(&insieme, segnale);
+        sigprocmask(SIG_UNBLOCK, &insieme, nullptr);  // qui si ferma, o il nucleo lo scarta
         // Ripreso, anche dietro (li' la lettura lo riferma): un'altra fermata aspetta la vestizione
-        sigprocmask(SIG_BLOCK, &fermata, nullptr);
+        sigprocmask(SIG_BLOCK, &insieme, nullptr);
         installa(segnale, gestoreFermata);
-        fermato = ripreso();
     }
-    if (fermato) {
+    // Si e' fermato se la ripresa, tenuta ferma qui, aspetta: la si consuma ignorandola.
+    if (!t.capoSessione && sigpending(&insieme) == 0 && sigismember(&insieme, SIGCONT) == 1) {
+        std::signal(SIGCONT, SIG_IGN);
+        installa(SIGCONT, gestoreRipresa);
         t.colonna = 0;  // mentre il programma e' fermo lo schermo e' della shell, a capo
         riscriviAttesa(false);
     } else {
@@ -360,39 +345,11 @@ constexpr int segnaliDiGuasto[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIG
 // La pila dei gestori, dove il programma non ne ha gia' una (un sanitizzatore).
 alignas(16) char pilaDeiGuasti[1 << 16];
 
-// Ogni segnale che finisce il programma, fermata o guasto rimette il terminale, poi ha il suo
-// effetto; alla ripresa si riveste.
-void proteggi()
-{
-    sigfillset(&t.tenutiFermi);
-    for (const int s : segnaliDiGuasto)
-        sigdelset(&t.tenutiFermi, s);
-    t.protetto = true;
-    stack_t pila{};
-    if (sigaltstack(nullptr, &pila) == 0 && (pila.ss_flags & SS_DISABLE) != 0) {
-        pila.ss_sp = pilaDeiGuasti;
-        pila.ss_size = sizeof pilaDeiGuasti;
-        pila.ss_flags = 0;
-        sigaltstack(&pila, nullptr);
-    }
-    const SegnaliFermi fermi;
-    for (const int s : segnaliDiFine)
-        installa(s, effettoPredefinito, true);
-#if defined(SIGRTMIN)
-    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
-        installa(s, effettoPredefinito, true);
-#endif
-    for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU})
-        installa(s, gestoreFermata, true);
-    installa(SIGCONT, gestoreRipresa, true);
-    for (const int s : segnaliDiGuasto)
-        installa(s, gestoreGuasto, true);
-}
-
 // ---- Prima di main ----
 
-// Una volta, prima di main: i terminali, e i gestori se ce n'e' uno da rimettere. La sessione si
-// chiede solo al primo terminale.
+// Una volta, prima di main: i terminali (la sessione si chiede solo al primo); dove ce n'e' uno da
+// rimettere, ogni segnale che finisce il programma, fermata o guasto lo rimette, poi ha il suo
+// effetto, e alla ripresa lo si riveste.
 struct Conosci {
     Conosci()
     {
@@ -402,14 +359,37 @@ struct Conosci {
             if (isatty(capo) != 1 || fstat(capo, &stato) != 0)
                 continue;
             sessione = sessione < 0 ? getsid(0) : sessione;
-            t.capo[capo] = {true, tcgetsid(capo) == sessione, stato.st_dev, stato.st_ino};
+            const bool diControllo = tcgetsid(capo) == sessione;
+            t.capo[capo] = {true, diControllo ? 0 : stato.st_dev, diControllo ? 0 : stato.st_ino};
         }
         if (terminale(STDIN_FILENO))
             std::setvbuf(stdin, nullptr, _IONBF, 0);  // la riga resta al terminale: rispostaLetta()
         if (!terminale(STDIN_FILENO) && !terminale(STDOUT_FILENO))
             return;  // nulla da rimettere: niente gestori, e una partenza che costa come in C
         t.capoSessione = sessione == getpid();
-        proteggi();
+        sigfillset(&t.tenutiFermi);
+        for (const int s : segnaliDiGuasto)
+            sigdelset(&t.tenutiFermi, s);
+        t.protetto = true;
+        stack_t pila{};
+        if (sigaltstack(nullptr, &pila) == 0 && (pila.ss_flags & SS_DISABLE) != 0) {
+            pila.ss_sp = pilaDeiGuasti;
+            pila.ss_size = sizeof pilaDeiGuasti;
+            pila.ss_flags = 0;
+            sigaltstack(&pila, nullptr);
+        }
+        const SegnaliFermi fermi;
+        for (const int s : segnaliDiFine)
+            installa(s, effettoPredefinito, true);
+#if defined(SIGRTMIN)
+        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+            installa(s, effettoPredefinito, true);
+#endif
+        for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU})
+            installa(s, gestoreFermata, true);
+        installa(SIGCONT, gestoreRipresa, true);
+        for (const int s : segnaliDiGuasto)
+            installa(s, gestoreGuasto, true);
     }
 } const conosciuto;
 
@@ -515,40 +495,6 @@ void stampaSu(int capo, const char* formato, std::va_list argomenti)
         scriviRighe(flusso, testo, std::min(static_cast<std::size_t>(lung), sizeof testo - 1));
 }
 
-// Il tasto, con i segnali che passano solo nell'attesa: una fermata dopo la lettura non riscrive
-// l'invito. Falso se lo standard input non si e' potuto leggere.
-bool aspettaTasto()
-{
-    SegnaliFermi fermi;
-    t.voluto.modi = 1;
-    allinea(t.voluto);  // in secondo piano, alla ripresa in primo piano
-    ssize_t letti = -1;
-    for (unsigned char tasto = 0; letti < 0;) {
-        fd_set pronti;
-        FD_ZERO(&pronti);
-        FD_SET(STDIN_FILENO, &pronti);
-        const bool davanti = inPrimoPiano(STDIN_FILENO);
-        if (!davanti) {
-            // Dietro, la lettura ferma il programma (SIGTTIN), o fallisce se SIGTTIN e' ignorato.
-            fermi.lascia();
-            letti = read(STDIN_FILENO, &tasto, 1);
-            fermi.riprendi();
-        } else if (pselect(1, &pronti, nullptr, nullptr, nullptr, &fermi.prima) > 0) {
-            letti = read(STDIN_FILENO, &tasto, 1);
-        }
-        // Zero: il terminale se n'e' andato. EIO davanti: messo dietro tra l'attesa e la lettura.
-        if (letti < 0 && errno != EINTR &&
-            !(errno == EIO && davanti && !inPrimoPiano(STDIN_FILENO)))
-            break;
-    }
-    const int errnoTasto = errno;
-    t.voluto.modi = 0;
-    t.attesa = nullptr;  // il tasto e' letto, o non lo sara' mai
-    allinea(t.voluto);
-    errno = errnoTasto;
-    return letti >= 0;
-}
-
 // Standard error nello stesso file o pipe dello standard output: chiesto solo per un messaggio.
 bool erroreInUscita()
 {
@@ -603,10 +549,9 @@ void scriviDomanda(const char* domanda)
 void rispostaLetta(int fine)
 {
     const int errnoLettura = errno;
-    {
-        const SegnaliFermi fermi;
-        t.attesa = nullptr;
-    }
+    SegnaliFermi fermi;
+    t.attesa = nullptr;
+    fermi.lascia();
     termios modi{};
     const bool canonico = terminale(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modi) == 0 &&
                           (modi.c_lflag & ICANON) != 0;
@@ -621,7 +566,7 @@ void rispostaLetta(int fine)
     if (terminale(STDIN_FILENO) && terminale(STDOUT_FILENO)) {
         if (!(stesso(STDIN_FILENO, STDOUT_FILENO) && chiusa))
             std::fputc('\n', stdout);
-        const SegnaliFermi fermi;
+        fermi.riprendi();
         t.colonna = 0;
     }
     erroreAperto =
@@ -652,21 +597,46 @@ void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
     va_end(argomenti);
 }
 
+// Il tasto, con i segnali che passano solo nell'attesa: una fermata dopo la lettura non riscrive
+// l'invito. Un terminale che non ha dato la risposta non dara' il tasto: niente invito.
 bool pausa()
 {
-    // Un terminale che non ha dato la risposta non dara' il tasto: niente invito.
-    if (terminale(STDIN_FILENO) && std::ferror(stdin) != 0) {
+    const bool daTerminale = terminale(STDIN_FILENO);
+    if (daTerminale && std::ferror(stdin) != 0) {
         errno = EIO;
         return false;
     }
     scriviDomanda(invito);
-    const bool letto = !terminale(STDIN_FILENO) || aspettaTasto();
-    const int errnoTasto = errno;
     SegnaliFermi fermi;
+    t.voluto.modi = daTerminale;
+    allinea(t.voluto);  // in secondo piano, alla ripresa in primo piano
+    ssize_t letti = daTerminale ? -1 : 0;
+    for (unsigned char tasto = 0; letti < 0;) {
+        fd_set pronti;
+        FD_ZERO(&pronti);
+        FD_SET(STDIN_FILENO, &pronti);
+        const bool davanti = inPrimoPiano(STDIN_FILENO);
+        if (!davanti) {
+            // Dietro, la lettura ferma il programma (SIGTTIN), o fallisce se SIGTTIN e' ignorato.
+            fermi.lascia();
+            letti = read(STDIN_FILENO, &tasto, 1);
+            fermi.riprendi();
+        } else if (pselect(1, &pronti, nullptr, nullptr, nullptr, &fermi.prima) > 0) {
+            letti = read(STDIN_FILENO, &tasto, 1);
+        }
+        // Zero: il terminale se n'e' andato. EIO davanti: messo dietro tra l'attesa e la lettura.
+        if (letti < 0 && errno != EINTR &&
+            !(errno == EIO && davanti && !inPrimoPiano(STDIN_FILENO)))
+            break;
+    }
+    const int errnoTasto = errno;
+    t.voluto.modi = 0;
+    t.attesa = nullptr;  // il tasto e' letto, o non lo sara' mai
+    allinea(t.voluto);
     t.voluto.colori = 0;  // prima dell'ultimo a capo; sotto, lo schermo torna del terminale
     mostra("\n", 0, fermi);
     errno = errnoTasto;
-    return letto;
+    return letti >= 0;
 }
 
 int ripristinaConsole()
