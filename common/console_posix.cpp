@@ -235,11 +235,10 @@ bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int c
 
 // ---- I gestori ----
 
-using Gestore = void (*)(int, siginfo_t*, void*);
-
-// Un gestore alla volta, SIGCONT compreso (gestoreFermata lo trova in attesa); una lettura interrotta
-// riprende da sola; un guasto ha la sua pila. La prima volta un segnale ignorato resta tale.
-void installa(int segnale, Gestore gestore, bool primaVolta = false)
+// Un gestore alla volta, SIGCONT compreso (gestoreFermata lo trova in attesa); una lettura
+// interrotta riprende da sola; un guasto ha la sua pila. La prima volta un segnale ignorato resta
+// tale.
+void installa(int segnale, void (*gestore)(int, siginfo_t*, void*), bool primaVolta = false)
 {
     struct sigaction azione {};
     azione.sa_sigaction = gestore;
@@ -251,23 +250,16 @@ void installa(int segnale, Gestore gestore, bool primaVolta = false)
         sigaction(segnale, &prima, nullptr);
 }
 
-// Il terminale rimesso, poi l'effetto del segnale appena passa: al ritorno dal gestore, o prima
-// dove gestoreFermata lo lascia passare.
-void effettoPredefinito(int segnale, siginfo_t* /*info*/ = nullptr, void* /*contesto*/ = nullptr)
-{
-    allinea(nulla);
-    std::signal(segnale, SIG_DFL);
-    raise(segnale);
-}
-
-// Anche a meta' di un cambio di stato, e sulla pila dei gestori (un trabocco della pila): poi
-// l'azione di prima, anche di un sanitizzatore. Un guasto vero si ripete al ritorno, con le sue
-// informazioni; gli altri si rimandano.
-void gestoreGuasto(int segnale, siginfo_t* informazioni, void* /*contesto*/)
+// Il terminale rimesso, anche a meta' di un cambio di stato (un guasto) e sulla pila dei gestori
+// (un trabocco della pila); poi l'azione di prima, il suo effetto o un sanitizzatore, appena il
+// segnale passa: al ritorno, o prima dove gestoreFermata lo lascia passare. Un guasto vero si
+// ripete da se' al ritorno, con le sue informazioni.
+void gestoreFine(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 {
     allinea(nulla);
     sigaction(segnale, &t.azioniDiPrima[segnale], nullptr);
-    if (informazioni->si_code <= 0 || segnale == SIGTRAP || segnale == SIGSYS)
+    if (sigismember(&t.tenutiFermi, segnale) == 1 || informazioni->si_code <= 0 ||
+        segnale == SIGTRAP || segnale == SIGSYS)
         raise(segnale);
 }
 
@@ -301,7 +293,7 @@ void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
     const int errnoSalvato = errno;
     sigset_t insieme;
     if (!t.capoSessione) {
-        effettoPredefinito(segnale);
+        gestoreFine(segnale, informazioni, nullptr);
         sigemptyset(&insieme);
         sigaddset(&insieme, segnale);
         sigprocmask(SIG_UNBLOCK, &insieme, nullptr);  // qui si ferma, o il nucleo lo scarta
@@ -380,16 +372,16 @@ struct Conosci {
         }
         const SegnaliFermi fermi;
         for (const int s : segnaliDiFine)
-            installa(s, effettoPredefinito, true);
+            installa(s, gestoreFine, true);
 #if defined(SIGRTMIN)
         for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
-            installa(s, effettoPredefinito, true);
+            installa(s, gestoreFine, true);
 #endif
         for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU})
             installa(s, gestoreFermata, true);
         installa(SIGCONT, gestoreRipresa, true);
         for (const int s : segnaliDiGuasto)
-            installa(s, gestoreGuasto, true);
+            installa(s, gestoreFine, true);
     }
 } const conosciuto;
 
