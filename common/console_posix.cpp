@@ -7,11 +7,10 @@
 //   ESC [ 23 ; 0 t      riprende il titolo salvato, alla fine e a ogni segnale
 //   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97); non con NO_COLOR non vuota
 //   ESC [ J             cancella fino in fondo nei colori correnti: tinge o ripulisce la finestra
-//   ESC [ K             cancella fino al margine, mentre la finestra e' tinta (kitty e tmux portano
-//                       le righe nuove nei colori loro): prima di ogni a capo e dopo un testo che
-//                       non va a capo, ma non sul margine, dove cancellerebbe l'ultimo carattere;
-//                       spogliando a meta' riga, ritinge la riga del cursore dopo ESC [ J; chiude
-//                       la domanda riscritta sulla sua riga
+//   ESC [ K             cancella fino al margine, a finestra tinta (kitty e tmux portano le righe
+//                       nuove nei colori loro): prima di ogni a capo e dopo un testo che non va a
+//                       capo, non sul margine (cancellerebbe l'ultimo carattere); spogliando a
+//                       meta' riga, dopo ESC [ J; dopo la domanda riscritta sulla sua riga
 //   ESC [ 0 m           i colori del terminale, spogliando
 //   CR <domanda>        la domanda di nuovo sulla sua riga, dopo un Ctrl-Z che non ha fermato e
 //                       ha scartato il battuto; CR LF <domanda> dove non c'e' ESC [ K
@@ -47,8 +46,7 @@ struct Vestito {
     std::sig_atomic_t titolo, colori, modi;
 };
 
-// Un terminale, lo stesso per ogni nome: dispositivo e nodo; quello di controllo (anche /dev/tty)
-// ha 0 e 0.
+// Un terminale per ogni nome: dispositivo e nodo, 0 e 0 quello di controllo (anche /dev/tty).
 struct Terminale {
     bool presente;
     dev_t dispositivo;
@@ -236,8 +234,7 @@ bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int c
 // ---- I gestori ----
 
 // Un gestore alla volta, SIGCONT compreso (gestoreFermata lo trova in attesa); una lettura
-// interrotta riprende da sola; un guasto ha la sua pila. La prima volta un segnale ignorato resta
-// tale.
+// interrotta riprende; un guasto ha la sua pila. La prima volta un segnale ignorato resta tale.
 void installa(int segnale, void (*gestore)(int, siginfo_t*, void*), bool primaVolta = false)
 {
     struct sigaction azione {};
@@ -250,10 +247,9 @@ void installa(int segnale, void (*gestore)(int, siginfo_t*, void*), bool primaVo
         sigaction(segnale, &prima, nullptr);
 }
 
-// Il terminale rimesso, anche a meta' di un cambio di stato (un guasto) e sulla pila dei gestori
-// (un trabocco della pila); poi l'azione di prima, il suo effetto o un sanitizzatore, appena il
-// segnale passa: al ritorno, o prima dove gestoreFermata lo lascia passare. Un guasto vero si
-// ripete da se' al ritorno, con le sue informazioni.
+// Il terminale rimesso, anche a meta' di un cambio di stato (un guasto) o a pila piena; poi
+// l'azione di prima (l'effetto, o un sanitizzatore) appena il segnale passa: al ritorno, o dove
+// gestoreFermata lo lascia passare. Un guasto vero si ripete da se', con le sue informazioni.
 void gestoreFine(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 {
     allinea(nulla);
