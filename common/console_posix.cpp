@@ -299,7 +299,9 @@ void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
     }
     // Si e' fermato se la ripresa, tenuta ferma qui, aspetta: la si consuma ignorandola.
     if (!t.capoSessione && sigpending(&insieme) == 0 && sigismember(&insieme, SIGCONT) == 1) {
-        std::signal(SIGCONT, SIG_IGN);
+        struct sigaction ignora {};
+        ignora.sa_handler = SIG_IGN;
+        sigaction(SIGCONT, &ignora, nullptr);
         installa(SIGCONT, gestoreRipresa);
         t.colonna = 0;  // mentre il programma e' fermo lo schermo e' della shell, a capo
         riscriviAttesa(false);
