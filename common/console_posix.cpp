@@ -78,7 +78,6 @@ struct Stato {
 
 constexpr Vestito nulla{};
 constexpr char pulisciRiga[] = "\033[K";
-constexpr std::size_t salvaTitolo = sizeof "\033[22;0t" - 1;  // in testa a t.titolo
 
 // Fuori dai gestori: l'eco ha lasciato aperta una riga sul terminale del solo standard error.
 bool erroreAperto = false;
@@ -183,7 +182,7 @@ bool allineaUscita(const volatile Vestito& chiesto, const char* testo, int colon
     t.scaduto = 0;
     const bool spoglia = !chiesto.colori && t.messo.colori;
     if (chiesto.titolo && (!t.messo.titolo || rifai))
-        aggiungi({t.titolo + (t.messo.titolo ? salvaTitolo : 0)});
+        aggiungi({t.messo.titolo ? "" : "\033[22;0t", t.titolo});
     if (chiesto.colori && (!t.messo.colori || rifai))
         aggiungi({t.colori, "\033[J"});
     // Spogliando, le righe sotto tornano del terminale, dopo l'a capo finale se c'e'. A meta' riga
@@ -505,7 +504,7 @@ void impostaTitolo(const char* comando)
     t.pulibile = term != nullptr;
     if (term == nullptr || senzaPilaDeiTitoli(term))
         return;
-    std::snprintf(t.titolo, sizeof t.titolo, "\033[22;0t\033]2;%s\a", comando + 6);
+    std::snprintf(t.titolo, sizeof t.titolo, "\033]2;%s\a", comando + 6);
     t.voluto.titolo = 1;
 }
 
