@@ -29,7 +29,6 @@
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
-#include <iterator>
 #include <utility>
 
 #include <sys/ioctl.h>
@@ -318,15 +317,15 @@ void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
     errno = errnoSalvato;
 }
 
-// Quelli che non si gestiscono, o che non finiscono il programma: restano come sono. Gli altri lo
-// finiscono, tempo reale compresi, tranne le fermate e la ripresa.
-constexpr int nonDiFine[] = {
-    SIGKILL, SIGSTOP, SIGCHLD, SIGURG, SIGWINCH,
-#if !defined(__linux__)
-    SIGIO,  // fuori da Linux e' ignorato da se'
+// Quelli che finiscono il programma, dove ci sono.
+constexpr int segnaliDiFine[] = {
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGXCPU,   SIGXFSZ, SIGPIPE, SIGABRT,
+#if defined(__linux__)
+    SIGIO,     SIGPWR,  SIGSTKFLT,  // altrove SIGIO e' ignorato da se', e gli altri non ci sono
 #endif
-#if defined(SIGINFO)
-    SIGINFO,
+#if defined(SIGEMT)
+    SIGEMT,
 #endif
 };
 // I guasti: mai tenuti fermi, che il nucleo ne imporrebbe l'effetto senza gestore.
@@ -369,14 +368,17 @@ struct Conosci {
             sigaltstack(&pila, nullptr);
         }
         const SegnaliFermi fermi;
-        for (int s = 1; s < NSIG; ++s) {
-            if (s == SIGTSTP || s == SIGTTIN || s == SIGTTOU)
-                installa(s, gestoreFermata, true);
-            else if (s == SIGCONT)
-                installa(s, gestoreRipresa, true);
-            else if (std::count(std::begin(nonDiFine), std::end(nonDiFine), s) == 0)
-                installa(s, gestoreFine, true);
-        }
+        for (const int s : segnaliDiFine)
+            installa(s, gestoreFine, true);
+#if defined(SIGRTMIN)
+        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+            installa(s, gestoreFine, true);
+#endif
+        for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU})
+            installa(s, gestoreFermata, true);
+        installa(SIGCONT, gestoreRipresa, true);
+        for (const int s : segnaliDiGuasto)
+            installa(s, gestoreFine, true);
     }
 } const conosciuto;
 
