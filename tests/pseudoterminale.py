@@ -1,6 +1,7 @@
 """The master side of a pseudo-terminal, read as the events come; and a program run on one as
 a job-control shell runs a job."""
 
+import contextlib
 import fcntl
 import os
 import platform
@@ -295,11 +296,15 @@ class Sessione(LatoMaster):
             while True:
                 visto = os.waitid(os.P_PID, figlio,
                                   os.WEXITED | os.WSTOPPED | os.WCONTINUED | os.WNOWAIT)
+                # A job that ends between the look and the taking leaves only its end, which
+                # these do not take (ECHILD): it is the next report.
                 if visto.si_code in (os.CLD_STOPPED, os.CLD_TRAPPED):
-                    os.waitid(os.P_PID, figlio, os.WSTOPPED | os.WNOHANG)
+                    with contextlib.suppress(ChildProcessError):
+                        os.waitid(os.P_PID, figlio, os.WSTOPPED | os.WNOHANG)
                     os.write(scrittura, b"fermo\n")
                 elif visto.si_code == os.CLD_CONTINUED:
-                    os.waitid(os.P_PID, figlio, os.WCONTINUED | os.WNOHANG)
+                    with contextlib.suppress(ChildProcessError):
+                        os.waitid(os.P_PID, figlio, os.WCONTINUED | os.WNOHANG)
                     os.write(scrittura, b"ripreso\n")
                 else:
                     uscita = visto.si_status if visto.si_code == os.CLD_EXITED else -visto.si_status
