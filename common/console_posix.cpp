@@ -248,7 +248,7 @@ void installa(int segnale, void (*gestore)(int, siginfo_t*, void*), bool primaVo
 
 // Il terminale rimesso, anche a meta' di un cambio di stato (un guasto) o a pila piena; poi
 // l'azione di prima (l'effetto, o un sanitizzatore) appena il segnale passa: al ritorno, o dove
-// gestoreFermata lo lascia passare. Un guasto vero si ripete da se', con le sue informazioni.
+// gestoreFermata lo lascia passare. Un guasto vero, mai tenuto fermo, si ripete con i suoi dati.
 void gestoreFine(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 {
     allinea(nulla);
@@ -286,18 +286,20 @@ void gestoreRipresa(int /*segnale*/, siginfo_t* /*informazioni*/, void* /*contes
 void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 {
     const int errnoSalvato = errno;
-    sigset_t insieme;
+    bool fermato = false;
     if (!t.capoSessione) {
         gestoreFine(segnale, informazioni, nullptr);
+        sigset_t insieme;
         sigemptyset(&insieme);
         sigaddset(&insieme, segnale);
         sigprocmask(SIG_UNBLOCK, &insieme, nullptr);  // qui si ferma, o il nucleo lo scarta
         // Ripreso, anche dietro (li' la lettura lo riferma): un'altra fermata aspetta la vestizione
         sigprocmask(SIG_BLOCK, &insieme, nullptr);
         installa(segnale, gestoreFermata);
+        // Si e' fermato se la ripresa, tenuta ferma qui, aspetta: la si consuma ignorandola.
+        fermato = sigpending(&insieme) == 0 && sigismember(&insieme, SIGCONT) == 1;
     }
-    // Si e' fermato se la ripresa, tenuta ferma qui, aspetta: la si consuma ignorandola.
-    if (!t.capoSessione && sigpending(&insieme) == 0 && sigismember(&insieme, SIGCONT) == 1) {
+    if (fermato) {
         struct sigaction ignora {};
         ignora.sa_handler = SIG_IGN;
         sigaction(SIGCONT, &ignora, nullptr);
