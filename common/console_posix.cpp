@@ -200,9 +200,8 @@ bool allineaUscita(const volatile Vestito& chiesto, const char* testo, int colon
     return testo != nullptr;
 }
 
-// Porta il terminale a cio' che e' chiesto: l'uscita col testo largo "colonne" (o un a capo), e i
-// modi dove e' in primo piano; vero se il testo e' andato al terminale. In un gestore, o a segnali
-// fermi e stdio vuoto.
+// Il terminale come chiesto: l'uscita col testo largo "colonne" (o un a capo), e i modi in primo
+// piano; vero se il testo e' andato al terminale. In un gestore, o a segnali fermi e stdio vuoto.
 bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int colonne = 0,
              bool daCapo = false)
 {
@@ -211,22 +210,18 @@ bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int c
         return scritto;
     if (!chiesto.modi) {
         tcflush(STDIN_FILENO, TCIFLUSH);  // i byte restanti di un tasto (le frecce): non alla shell
-        if (tcsetattr(STDIN_FILENO, TCSANOW, &t.modiSalvati) == 0)
-            t.messo.modi = 0;
-        return scritto;
+        t.messo.modi = tcsetattr(STDIN_FILENO, TCSANOW, &t.modiSalvati) != 0;
+    } else if (tcgetattr(STDIN_FILENO, &t.modiSalvati) == 0) {
+        // Riletti ogni volta: un stty fatto a programma fermo e' cio' che si rimette. TCSAFLUSH: il
+        // battuto prima non conta. Ctrl-S e' un tasto, non un fermo che tratterrebbe l'ultima riga.
+        termios modi = t.modiSalvati;
+        modi.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        modi.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        modi.c_cc[VMIN] = 1;
+        modi.c_cc[VTIME] = 0;
+        t.messo.modi = 1;  // prima: un guasto da qui in poi rimette i salvati, che sono interi
+        t.messo.modi = tcsetattr(STDIN_FILENO, TCSAFLUSH, &modi) == 0;
     }
-    // Riletti ogni volta: un stty fatto a programma fermo e' cio' che si rimette. TCSAFLUSH: il
-    // battuto prima non conta. Ctrl-S e' un tasto, non un fermo che tratterrebbe l'ultima riga.
-    if (tcgetattr(STDIN_FILENO, &t.modiSalvati) != 0)
-        return scritto;
-    termios modi = t.modiSalvati;
-    modi.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    modi.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    modi.c_cc[VMIN] = 1;
-    modi.c_cc[VTIME] = 0;
-    t.messo.modi = 1;  // prima: un guasto da qui in poi rimette i salvati, che sono interi
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modi) != 0)
-        t.messo.modi = 0;
     return scritto;
 }
 
@@ -296,13 +291,11 @@ void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
         // Ripreso, anche dietro (li' la lettura lo riferma): un'altra fermata aspetta la vestizione
         sigprocmask(SIG_BLOCK, &insieme, nullptr);
         installa(segnale, gestoreFermata);
-        // Si e' fermato se la ripresa, tenuta ferma qui, aspetta: la si consuma ignorandola.
+        // Si e' fermato se la ripresa, tenuta ferma qui, aspetta.
         fermato = sigpending(&insieme) == 0 && sigismember(&insieme, SIGCONT) == 1;
     }
     if (fermato) {
-        struct sigaction ignora {};
-        ignora.sa_handler = SIG_IGN;
-        sigaction(SIGCONT, &ignora, nullptr);
+        sigaction(SIGCONT, &t.azioniDiPrima[SIGCONT], nullptr);  // l'effetto, o ignorata: la scarta
         installa(SIGCONT, gestoreRipresa);
         t.colonna = 0;  // mentre il programma e' fermo lo schermo e' della shell, a capo
         riscriviAttesa(false);
@@ -333,31 +326,27 @@ constexpr int segnaliDiFine[] = {
 // I guasti: mai tenuti fermi, che il nucleo ne imporrebbe l'effetto senza gestore.
 constexpr int segnaliDiGuasto[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
-// La pila dei gestori, dove il programma non ne ha gia' una (un sanitizzatore).
-alignas(16) char pilaDeiGuasti[1 << 16];
+alignas(16) char pilaDeiGuasti[1 << 16];  // dei gestori, se un sanitizzatore non ne ha gia' una
 
 // ---- Prima di main ----
 
-// Una volta, prima di main: i terminali (la sessione si chiede solo al primo); dove ce n'e' uno da
-// rimettere, ogni segnale che finisce il programma, fermata o guasto lo rimette, poi ha il suo
-// effetto, e alla ripresa lo si riveste.
+// Una volta, prima di main: i terminali; dove ce n'e' uno da rimettere, ogni segnale che finisce
+// il programma, fermata o guasto lo rimette, poi ha il suo effetto, e alla ripresa lo si riveste.
 struct Conosci {
     Conosci()
     {
-        pid_t sessione = -1;
         struct stat stato {};
         for (int capo = 0; capo < 3; ++capo) {
             if (isatty(capo) != 1 || fstat(capo, &stato) != 0)
                 continue;
-            sessione = sessione < 0 ? getsid(0) : sessione;
-            const bool diControllo = tcgetsid(capo) == sessione;
+            const bool diControllo = tcgetsid(capo) == getsid(0);
             t.capo[capo] = {true, diControllo ? 0 : stato.st_dev, diControllo ? 0 : stato.st_ino};
         }
         if (terminale(STDIN_FILENO))
             std::setvbuf(stdin, nullptr, _IONBF, 0);  // la riga resta al terminale: rispostaLetta()
         if (!terminale(STDIN_FILENO) && !terminale(STDOUT_FILENO))
             return;  // nulla da rimettere: niente gestori, e una partenza che costa come in C
-        t.capoSessione = sessione == getpid();
+        t.capoSessione = getsid(0) == getpid();
         sigfillset(&t.tenutiFermi);
         for (const int s : segnaliDiGuasto)
             sigdelset(&t.tenutiFermi, s);
@@ -453,8 +442,7 @@ void mostra(const char* testo, int colonne, SegnaliFermi& fermi)
     t.colonna = colonnaDopo(testo, lung, colonne);
 }
 
-// Il testo riga per riga; mentre la finestra e' tinta ESC [ K prima di ogni a capo e dopo un
-// testo che non va a capo, tranne sul margine.
+// Il testo riga per riga; a finestra tinta ESC [ K dove lo dice la cima del file.
 void scriviRighe(std::FILE* flusso, const char* testo, std::size_t lung)
 {
     for (const char* fine = nullptr;; testo = fine + 1) {
