@@ -118,14 +118,13 @@ void scriviTutto(const char* testo, std::size_t lung)
 {
     while (lung > 0) {
         const ssize_t scritti = write(STDOUT_FILENO, testo, lung);
-        if (scritti < 0 && errno == EINTR)
-            continue;
-        if (scritti <= 0) {
+        if (scritti > 0) {
+            testo += scritti;
+            lung -= static_cast<std::size_t>(scritti);
+        } else if (scritti == 0 || errno != EINTR) {
             t.scritturaFallita = scritti < 0 ? errno : EIO;
             return;
         }
-        testo += scritti;
-        lung -= static_cast<std::size_t>(scritti);
     }
 }
 
@@ -150,7 +149,6 @@ bool rigaBattuta()
            pronti > 0;
 }
 
-// I byte di una scrittura sola.
 struct Scrittura {
     char byte[512];  // piu' di titolo, colori e testo insieme: la domanda, l'invito o un a capo
     std::size_t lung = 0;
@@ -312,7 +310,6 @@ void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
     errno = errnoSalvato;
 }
 
-// Quelli che finiscono il programma, dove ci sono.
 constexpr int segnaliDiFine[] = {
     SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
     SIGVTALRM, SIGPROF, SIGXCPU,   SIGXFSZ, SIGPIPE, SIGABRT,
@@ -375,7 +372,6 @@ struct Conosci {
 
 // ---- I comandi e il testo, nel flusso principale ----
 
-// TERM, se dice un terminale noto (non vuoto, non "dumb") e lo standard output e' un terminale.
 const char* vestibile()
 {
     const char* term = terminale(STDOUT_FILENO) ? std::getenv("TERM") : nullptr;
@@ -460,7 +456,6 @@ void scriviRighe(std::FILE* flusso, const char* testo, std::size_t lung)
     }
 }
 
-// Sullo standard output (capo 1) o error (2); riga per riga se va al terminale dell'output.
 void stampaSu(int capo, const char* formato, std::va_list argomenti)
 {
     std::FILE* flusso = capo == STDOUT_FILENO ? stdout : stderr;
