@@ -327,23 +327,26 @@ alignas(16) char pilaDeiGuasti[1 << 16];  // dei gestori, se un sanitizzatore no
 
 // ---- Prima di main ----
 
-// Una volta, prima di main: i terminali; dove ce n'e' uno da rimettere, ogni segnale che finisce
-// il programma, fermata o guasto lo rimette, poi ha il suo effetto, e alla ripresa lo si riveste.
+// Una volta, prima di main: i terminali (la sessione si chiede una volta, al primo); dove ce n'e'
+// uno da rimettere, ogni segnale che finisce il programma, fermata o guasto lo rimette, poi ha il
+// suo effetto, e alla ripresa lo si riveste.
 struct Conosci {
     Conosci()
     {
+        pid_t sessione = -1;
         struct stat stato {};
         for (int capo = 0; capo < 3; ++capo) {
             if (isatty(capo) != 1 || fstat(capo, &stato) != 0)
                 continue;
-            const bool diControllo = tcgetsid(capo) == getsid(0);
+            sessione = sessione < 0 ? getsid(0) : sessione;
+            const bool diControllo = tcgetsid(capo) == sessione;
             t.capo[capo] = {true, diControllo ? 0 : stato.st_dev, diControllo ? 0 : stato.st_ino};
         }
         if (terminale(STDIN_FILENO))
             std::setvbuf(stdin, nullptr, _IONBF, 0);  // la riga resta al terminale: rispostaLetta()
         if (!terminale(STDIN_FILENO) && !terminale(STDOUT_FILENO))
             return;  // nulla da rimettere: niente gestori, e una partenza che costa come in C
-        t.capoSessione = getsid(0) == getpid();
+        t.capoSessione = sessione == getpid();
         sigfillset(&t.tenutiFermi);
         for (const int s : segnaliDiGuasto)
             sigdelset(&t.tenutiFermi, s);
