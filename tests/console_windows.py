@@ -136,6 +136,14 @@ class ProvaConsole(unittest.TestCase):
         console.leggi(0.2)
         self.assertRegex(console.testo(), re.escape(DOMANDA) + rb"\s*\r\n" + re.escape(RIFIUTO))
 
+    def test_cifra_dall_ingresso_da_una_pipe(self):
+        # The tables' own line end ends the question's row: no blank row between them.
+        console = self.console("/c", "echo 388| tagli-intero.exe")
+        self.assertEqual(console.processo.wait(timeout=ATTESA), 0)
+        console.leggi(0.2)
+        self.assertRegex(console.testo(), re.escape(DOMANDA) + rb"[ \r]*\n"
+                         + re.escape(testi.INTERO["intestazione"]))
+
 
 if __name__ == "__main__":
     principale("lanciatore", "intero")

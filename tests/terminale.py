@@ -492,15 +492,21 @@ class ProvaTerminale(unittest.TestCase):
         self.assertEqual(sessione.letto[dopo:fine], PULISCI_RIGA + b"\r\n" + PULISCI_RIGA + b"\r\n"
                          + INTERO["intestazione"])
 
-    def test_rifiuto_battuto_con_l_uscita_in_un_file(self):
-        # The echo of the answer has ended its line: the refusal comes right under it.
-        with tempfile.TemporaryDirectory() as cartella:
-            sessione = self.sessione(INTERO, file_uscita=os.path.join(cartella, "uscita"))
-            sessione.scrivi(b"abc\r")
-            sessione.tasto_atteso()
-            sessione.scrivi(b"x")
-            self.assertEqual(sessione.stato(), "fine 1")
-            self.assertEqual(sessione.leggi_tutto(), b"abc\r\n" + RIFIUTO_INTERO + b"\r\n")
+    def test_risposta_battuta_con_l_uscita_in_un_file(self):
+        # The terminal shows only the echo and the messages. A refusal starts on a row of its own,
+        # under the echo's line end or after the echo that Ctrl-D left open; the tables, in the
+        # file, end no row on the terminal.
+        casi = [(b"abc\r", b"abc\r\n" + RIFIUTO_INTERO + b"\r\n", "fine 1"),
+                (b"abc\x04", b"abc\r\n" + RIFIUTO_INTERO + b"\r\n", "fine 1"),
+                (b"388\x04\x04", b"388", "fine 0")]
+        for battuto, schermo, stato in casi:
+            with self.subTest(battuto=battuto), tempfile.TemporaryDirectory() as cartella:
+                sessione = self.sessione(INTERO, file_uscita=os.path.join(cartella, "uscita"))
+                sessione.scrivi(battuto)
+                sessione.tasto_atteso()
+                sessione.scrivi(b"x")
+                self.assertEqual(sessione.stato(), stato)
+                self.assertEqual(sessione.leggi_tutto(), schermo)
 
     def test_riaggancio_alla_pausa_con_l_errore_in_un_file(self):
         # The terminal hangs up: what could not be written is told once, and nothing else.
