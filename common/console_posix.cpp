@@ -1,7 +1,6 @@
-// Il sostituto dell'interprete dei comandi sui terminali POSIX.
-//
-// Sequenze, solo al terminale dello standard output con TERM non vuoto ne' "dumb", e solo dal
-// programma in primo piano; tutte da allineaUscita(), e ESC [ K anche da scriviRighe():
+// Il sostituto dell'interprete dei comandi sui terminali POSIX. Le sue sequenze, solo al terminale
+// dello standard output con TERM non vuoto ne' "dumb", e solo dal programma in primo piano; tutte
+// da allineaUscita(), e ESC [ K anche da scriviRighe():
 //   ESC [ 22 ; 0 t      salva il titolo sulla pila, vestendo, dove c'e' (senzaPilaDeiTitoli)
 //   ESC ] 2 ; <t> BEL   il titolo diventa <t>, vestendo; da solo, dopo una fermata venuta da fuori
 //   ESC [ 23 ; 0 t      riprende il titolo salvato, alla fine e a ogni segnale
@@ -40,7 +39,6 @@
 namespace {
 
 // ---- Lo stato che i gestori leggono ----
-
 // modi: quelli della pausa. In "messo" vale 1 da prima di metterli a dopo averli tolti.
 struct Vestito {
     std::sig_atomic_t titolo, colori, modi;
@@ -77,7 +75,6 @@ struct Stato {
 } t{};
 
 constexpr Vestito nulla{};
-constexpr char pulisciRiga[] = "\033[K";
 
 // Fuori dai gestori: l'eco ha lasciato aperta una riga sul terminale del solo standard error.
 bool erroreAperto = false;
@@ -97,7 +94,6 @@ struct SegnaliFermi {
 };
 
 // ---- Il terminale, anche dai gestori ----
-
 bool terminale(int capo) { return t.capo[capo].presente; }
 
 bool stesso(int capo, int altro)
@@ -160,14 +156,13 @@ struct Scrittura {
     }
 };
 
-// daCapo: il testo da inizio riga, che si pulisce dopo.
+// daCapo: il testo, di una riga, da inizio riga; la si pulisce dopo.
 void aggiungiTesto(Scrittura& aggiungi, bool tinta, const char* testo, int colonne, bool daCapo)
 {
     aggiungi({daCapo && t.pulibile ? "\r" : daCapo ? "\r\n" : "", testo});
-    t.colonna = daCapo ? 0 : t.colonna;
-    t.colonna = colonnaDopo(testo, std::strlen(testo), colonne);
+    t.colonna = daCapo ? colonne : colonnaDopo(testo, std::strlen(testo), colonne);
     if ((tinta || (daCapo && t.pulibile)) && !sulMargine() && t.colonna != 0)
-        aggiungi({pulisciRiga});
+        aggiungi({"\033[K"});
 }
 
 // Titolo, colori e testo in una scrittura, in primo piano sul terminale dell'uscita; vero se c'e'.
@@ -224,7 +219,6 @@ bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int c
 }
 
 // ---- I gestori ----
-
 // Un gestore alla volta, SIGCONT compreso (gestoreFermata lo trova in attesa); una lettura
 // interrotta riprende; un guasto ha la sua pila. La prima volta un segnale ignorato resta tale.
 void installa(int segnale, void (*gestore)(int, siginfo_t*, void*), bool primaVolta = false)
@@ -326,10 +320,8 @@ constexpr int segnaliDiGuasto[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIG
 alignas(16) char pilaDeiGuasti[1 << 16];  // dei gestori, se un sanitizzatore non ne ha gia' una
 
 // ---- Prima di main ----
-
-// Una volta, prima di main: i terminali (la sessione si chiede una volta, al primo); dove ce n'e'
-// uno da rimettere, ogni segnale che finisce il programma, fermata o guasto lo rimette, poi ha il
-// suo effetto, e alla ripresa lo si riveste.
+// I terminali, e la sessione una volta, al primo. Dove ce n'e' uno da rimettere, ogni segnale
+// che finisce il programma, fermata o guasto lo rimette, poi ha il suo effetto; la ripresa riveste.
 struct Conosci {
     Conosci()
     {
@@ -374,7 +366,6 @@ struct Conosci {
 } const conosciuto;
 
 // ---- I comandi e il testo, nel flusso principale ----
-
 const char* vestibile()
 {
     const char* term = terminale(STDOUT_FILENO) ? std::getenv("TERM") : nullptr;
@@ -450,7 +441,7 @@ void scriviRighe(std::FILE* flusso, const char* testo, std::size_t lung)
         std::fwrite(testo, 1, riga, flusso);
         avanza(testo, riga);
         if (t.messo.colori && (fine != nullptr || riga > 0) && !sulMargine())
-            std::fputs(pulisciRiga, flusso);
+            std::fputs("\033[K", flusso);
         if (fine == nullptr)
             return;
         std::fputc('\n', flusso);
