@@ -2,6 +2,9 @@
 // altrove li interpreta un piccolo sostituto che parla al terminale.
 #pragma once
 
+#include <cstdarg>
+#include <cstdio>
+
 #if defined(__GNUC__)
 #define TAGLI_COME_PRINTF __attribute__((format(printf, 1, 2)))
 #else
@@ -31,6 +34,9 @@ void stampa(const char* formato, ...) TAGLI_COME_PRINTF;
 
 // Lo stesso per un messaggio sullo standard error, che su un terminale comincia a inizio riga.
 void stampaErrore(const char* formato, ...) TAGLI_COME_PRINTF;
+
+// Il testo di stampa() e di stampaErrore(), su stdout o su stderr: lo scrive la piattaforma.
+void stampaSu(std::FILE* flusso, const char* formato, std::va_list argomenti);
 
 // "PAUSE": scrive l'invito a premere un tasto e ne aspetta uno. Falso se lo standard input
 // non si e' potuto leggere, errno dice perche'; senza invito se il terminale non ha dato

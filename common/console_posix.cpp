@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -450,19 +449,6 @@ void scriviRighe(std::FILE* flusso, const char* testo, std::size_t lung)
     }
 }
 
-void stampaSu(int capo, const char* formato, std::va_list argomenti)
-{
-    std::FILE* flusso = capo == STDOUT_FILENO ? stdout : stderr;
-    if (!stesso(capo, STDOUT_FILENO)) {
-        std::vfprintf(flusso, formato, argomenti);
-        return;
-    }
-    char testo[512];  // piu' di ogni riga dei programmi: e' il patto di stampa() in console.h
-    const int lung = std::vsnprintf(testo, sizeof testo, formato, argomenti);
-    if (lung > 0)
-        scriviRighe(flusso, testo, std::min(static_cast<std::size_t>(lung), sizeof testo - 1));
-}
-
 // Standard error nello stesso file o pipe dello standard output: chiesto solo per un messaggio.
 bool erroreInUscita()
 {
@@ -542,27 +528,24 @@ void rispostaLetta(int fine)
     errno = errnoLettura;
 }
 
-void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
-{
-    std::va_list argomenti;
-    va_start(argomenti, formato);
-    stampaSu(STDOUT_FILENO, formato, argomenti);
-    va_end(argomenti);
-}
-
-void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
+void stampaSu(std::FILE* flusso, const char* formato, std::va_list argomenti)
 {
     // Un messaggio comincia a inizio riga, anche nel file o nella pipe che ha lo standard output.
-    if (std::exchange(erroreAperto, false)) {
+    if (flusso == stderr && std::exchange(erroreAperto, false)) {
         std::fputc('\n', stderr);
-    } else if (t.colonna != 0 && (stesso(STDERR_FILENO, STDOUT_FILENO) || erroreInUscita())) {
+    } else if (flusso == stderr && t.colonna != 0 &&
+               (stesso(STDERR_FILENO, STDOUT_FILENO) || erroreInUscita())) {
         std::fflush(stdout);
         scriviRighe(stderr, "\n", 1);
     }
-    std::va_list argomenti;
-    va_start(argomenti, formato);
-    stampaSu(STDERR_FILENO, formato, argomenti);
-    va_end(argomenti);
+    if (!stesso(flusso == stdout ? STDOUT_FILENO : STDERR_FILENO, STDOUT_FILENO)) {
+        std::vfprintf(flusso, formato, argomenti);
+        return;
+    }
+    char testo[512];  // piu' di ogni riga dei programmi: e' il patto di stampa() in console.h
+    const int lung = std::vsnprintf(testo, sizeof testo, formato, argomenti);
+    if (lung > 0)
+        scriviRighe(flusso, testo, std::min(static_cast<std::size_t>(lung), sizeof testo - 1));
 }
 
 // Il tasto, con i segnali che passano solo nell'attesa: una fermata dopo la lettura non riscrive

@@ -2,7 +2,6 @@
 #include "console.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -50,25 +49,12 @@ bool pausa()
     return true;
 }
 
-// La console tinge tutta la finestra da se'. Variadica come printf: il compilatore controlla
-// il formato con gli argomenti.
-void stampa(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
+// La console tinge tutta la finestra da se'. Un messaggio comincia sotto la domanda ancora aperta.
+void stampaSu(std::FILE* flusso, const char* formato, std::va_list argomenti)
 {
-    rigaAperta = false;
-    va_list argomenti;
-    va_start(argomenti, formato);
-    std::vprintf(formato, argomenti);
-    va_end(argomenti);
-}
-
-void stampaErrore(const char* formato, ...)  // NOLINT(cert-dcl50-cpp)
-{
-    if (std::exchange(rigaAperta, false))
+    if (std::exchange(rigaAperta, false) && flusso == stderr)
         std::fputc('\n', stderr);
-    va_list argomenti;
-    va_start(argomenti, formato);
-    std::vfprintf(stderr, formato, argomenti);
-    va_end(argomenti);
+    std::vfprintf(flusso, formato, argomenti);
 }
 
 void scriviDomanda(const char* domanda)
