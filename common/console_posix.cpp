@@ -78,14 +78,14 @@ constexpr Vestito nulla{};
 // Fuori dai gestori: l'eco ha lasciato aperta una riga sul terminale del solo standard error.
 bool erroreAperto = false;
 
-// I segnali fermi mentre lo stato cambia; lascia() li lascia passare come prima.
+// I segnali fermi mentre lo stato cambia; lascia() li lascia passare come prima, una volta.
 struct SegnaliFermi {
     SegnaliFermi() { riprendi(); }
     ~SegnaliFermi() { lascia(); }
     void riprendi() { fermi = t.protetto && sigprocmask(SIG_BLOCK, &t.tenutiFermi, &prima) == 0; }
-    void lascia() const
+    void lascia()
     {
-        if (fermi)
+        if (std::exchange(fermi, false))
             sigprocmask(SIG_SETMASK, &prima, nullptr);
     }
     bool fermi = false;
