@@ -15,6 +15,7 @@ import pty
 import re
 import select
 import subprocess
+import termios
 import time
 import unittest
 
@@ -66,6 +67,13 @@ class Console:
             self.leggi(0.1)
 
     def scrivi(self, byte):
+        # Once Wine reads the keys itself: until it turns the terminal's line editing off, an Enter
+        # reaches it as a line feed, which its prompt does not take as Enter.
+        limite = time.monotonic() + ATTESA
+        while self.processo.poll() is None and termios.tcgetattr(self.master)[3] & termios.ICANON:
+            if time.monotonic() > limite:
+                raise AssertionError("the console never took the terminal's keys")
+            self.leggi(0.05)
         # In pieces, as keys come: the console reads its input as it arrives.
         for inizio in range(0, len(byte), 512):
             os.write(self.master, byte[inizio:inizio + 512])
