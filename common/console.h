@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 
 #if defined(__GNUC__)
@@ -11,21 +12,28 @@
 #define TAGLI_COME_PRINTF
 #endif
 
-// "TITLE <titolo>": la finestra prende il titolo.
-void impostaTitolo(const char* comando);
+// La finestra prende il titolo: su Windows col comando "TITLE <titolo>".
+void impostaTitolo(const char* titolo);
 
-// "COLOR <s><t>": due cifre esadecimali nella numerazione della console
-// di Windows, sfondo e testo (1 blu, f bianco brillante).
-void impostaColori(const char* comando);
+// Sfondo e testo di tutta la finestra, due cifre esadecimali nella numerazione della console di
+// Windows (1 blu, f bianco brillante): su Windows col comando "COLOR <sfondo><testo>".
+void impostaColori(const char* colori);
 
-// Scrive la domanda senza andare a capo e la mostra prima che il programma aspetti la
-// risposta; se il programma e' fermato mentre aspetta, alla ripresa in primo piano la riscrive.
-void scriviDomanda(const char* domanda);
+// Scrive la domanda senza andare a capo e la mostra prima che il programma aspetti la risposta.
+// Una riga battuta prima, sul terminale della domanda, la prende subito: la domanda la mostra
+// dopo di se', e lungPresa ne prende i byte, che la lettura legge per primi. Da' la riga presa.
+const char* scriviDomanda(const char* domanda, std::size_t& lungPresa);
+
+// Lo standard input non ha da dare ora (non bloccante): aspetta che abbia. Falso se non si puo'.
+bool aspettaIngresso(std::FILE* ingresso);
 
 // La risposta e' stata letta, accettata o no, fino al carattere fine (EOF alla fine
 // dell'ingresso): la domanda non si riscrive piu'. Se l'eco del terminale non ha chiuso la riga
 // della risposta sotto la domanda, la chiude. errno resta quello della lettura.
 void rispostaLetta(int fine);
+
+// Lo standard output non si e' potuto scrivere: nessuno vedrebbe un invito, si finisce.
+bool uscitaFallita();
 
 // Scrive sullo standard output, come printf; sul terminale dello standard output al piu' 511
 // caratteri per chiamata. Mentre la finestra e' tinta, ogni riga si tinge fino al margine:

@@ -2,21 +2,27 @@
 // dello standard output con TERM non vuoto ne' "dumb", e solo dal programma in primo piano; tutte
 // da allineaUscita(), e ESC [ K anche da scriviRighe():
 //   ESC [ 22 ; 0 t      salva il titolo sulla pila, vestendo, dove c'e' (senzaPilaDeiTitoli)
-//   ESC ] 2 ; <t> BEL   il titolo diventa <t>, vestendo; da solo, dopo una fermata venuta da fuori
+//   ESC ] 2 ; <t> BEL   il titolo diventa <t>, vestendo; da solo alla ripresa, che la shell
+//                       puo' averlo cambiato
 //   ESC [ 23 ; 0 t      riprende il titolo salvato, alla fine e a ogni segnale
 //   ESC [ <s> ; <t> m   sfondo (40-47, 100-107) e testo (30-37, 90-97); non con NO_COLOR non vuota
 //   ESC [ J             cancella fino in fondo nei colori correnti: tinge o ripulisce la finestra
 //   ESC [ K             cancella fino al margine, a finestra tinta (kitty e tmux portano le righe
 //                       nuove nei colori loro): prima di ogni a capo e dopo un testo che non va a
 //                       capo, non sul margine (cancellerebbe l'ultimo carattere); spogliando a
-//                       meta' riga, dopo ESC [ J; dopo la domanda riscritta sulla sua riga
+//                       meta' riga, dopo ESC [ J
 //   ESC [ 0 m           i colori del terminale, spogliando
-//   CR <domanda>        la domanda di nuovo sulla sua riga, dopo un Ctrl-Z che non ha fermato e
-//                       ha scartato il battuto; CR LF <domanda> dove non c'e' ESC [ K
+//   CR LF <domanda>     la domanda di nuovo, su una riga nuova: dopo un Ctrl-Z che non ha fermato,
+//                       e a ogni ripresa; dopo una fermata vera dove la shell ha lasciato il cursore
 //
-// Uno stato solo, "t": cio' che l'esecuzione vuole sul terminale, cio' che ci e' ora, e il testo
-// che aspetta una risposta; allinea() porta il terminale allo stato, nel flusso principale, nei
-// gestori e alla ripresa. I segnali sono tutti in "I gestori".
+// La riga che si batte e' del nucleo, che ne fa l'eco: il programma non ci scrive mai sopra. Quando
+// lo schermo puo' non dire piu' cio' che il nucleo tiene (un Ctrl-Z l'ha scartata, in una fermata
+// altri hanno scritto), il programma scarta cio' che il nucleo tiene e riscrive la domanda su una
+// riga nuova: dopo la domanda, schermo e nucleo sono vuoti tutti e due.
+//
+// Uno stato solo, "t": cio' che l'esecuzione vuole sul terminale, cio' che ci ha messo, se c'e'
+// stata una ripresa, e il testo che aspetta; allinea() porta il terminale allo stato, nel flusso
+// principale, nei gestori e alla ripresa. I segnali sono tutti in "I gestori".
 #include "console.h"
 
 #include <algorithm>
@@ -55,20 +61,21 @@ constexpr char invito[] = "Premere un tasto per continuare . . . ";
 struct Stato {
     volatile Vestito voluto;
     volatile Vestito messo;
+    // Dopo una ripresa la shell puo' aver cambiato titolo, colori e modi: la prima volta in primo
+    // piano si rimettono, i modi se non sono piu' quelli della pausa.
+    volatile std::sig_atomic_t ripreso;
     const char* volatile attesa;  // la domanda o l'invito che aspetta: si riscrive alla ripresa
-    volatile std::sig_atomic_t larghezzaAttesa;  // le sue colonne, contate dal flusso principale
-    volatile std::sig_atomic_t anticipata;  // una riga battuta prima della domanda: l'eco e' sopra
-    volatile std::sig_atomic_t scaduto;     // dopo una fermata da fuori: titolo e colori da rifare
+    volatile std::sig_atomic_t larghezzaAttesa;   // le sue colonne, contate dal flusso principale
     volatile std::sig_atomic_t scritturaFallita;  // l'errno della scrittura non riuscita
-    volatile std::sig_atomic_t colonna;           // del cursore, dove va lo standard output
+    volatile std::sig_atomic_t colonna;  // dove il testo del programma ha lasciato il cursore
     // Fissati prima che i gestori ci siano:
     Terminale capo[3];  // stdin, stdout e stderr
-    bool pulibile;      // TERM dice un terminale che conosce ESC [ K: da impostaTitolo()
     bool capoSessione;  // la sua sessione e' lui solo: nessuno puo' riprenderlo, ne' fermarlo
     bool protetto;      // i gestori sono installati
     char titolo[256];   // le sequenze della vestizione, pronte prima che il terminale le voglia
     char colori[32];
     termios modiSalvati;
+    termios modiPausa;
     sigset_t tenutiFermi;                  // mentre lo stato cambia: tutti tranne i guasti
     struct sigaction azioniDiPrima[NSIG];  // di ogni segnale gestito, prima del programma
 } t{};
@@ -77,6 +84,11 @@ constexpr Vestito nulla{};
 
 // Fuori dai gestori: l'eco ha lasciato aperta una riga sul terminale del solo standard error.
 bool erroreAperto = false;
+// La riga battuta prima della domanda, presa al nucleo: una riga canonica tiene al piu' 4095 byte
+// e l'a capo. Chiusa, la risposta e' tutta li': la domanda non aspetta piu' il terminale.
+char presa[4096];
+std::size_t lungPresa = 0;
+bool presaChiusa = false;
 
 // I segnali fermi mentre lo stato cambia; lascia() li lascia passare come prima, una volta.
 struct SegnaliFermi {
@@ -108,6 +120,17 @@ bool inPrimoPiano(int fd)
     return gruppo < 0 || gruppo == getpgrp();
 }
 
+// Aspetta che fd si possa leggere o scrivere: un file non bloccante che ora non puo'.
+bool aspettaPronto(int fd, bool scrivere)
+{
+    fd_set pronti;
+    FD_ZERO(&pronti);
+    FD_SET(fd, &pronti);
+    const int esito = pselect(fd + 1, scrivere ? nullptr : &pronti, scrivere ? &pronti : nullptr,
+                              nullptr, nullptr, nullptr);
+    return esito > 0 || (esito < 0 && errno == EINTR);
+}
+
 // Sullo standard output; un errore resta segnato, e l'esecuzione finisce con 2.
 void scriviTutto(const char* testo, std::size_t lung)
 {
@@ -116,7 +139,8 @@ void scriviTutto(const char* testo, std::size_t lung)
         if (scritti > 0) {
             testo += scritti;
             lung -= static_cast<std::size_t>(scritti);
-        } else if (scritti == 0 || errno != EINTR) {
+        } else if (scritti == 0 ||
+                   (errno != EINTR && !(errno == EAGAIN && aspettaPronto(STDOUT_FILENO, true)))) {
             t.scritturaFallita = scritti < 0 ? errno : EIO;
             return;
         }
@@ -136,14 +160,6 @@ bool sulMargine()
            finestra.ws_col > 0 && t.colonna % finestra.ws_col == 0;
 }
 
-// Una riga battuta e chiusa aspetta gia' la lettura: la sua eco e' prima di cio' che si scrive ora.
-bool rigaBattuta()
-{
-    int pronti = 0;
-    return stesso(STDIN_FILENO, STDOUT_FILENO) && ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 &&
-           pronti > 0;
-}
-
 struct Scrittura {
     char byte[512];  // piu' di titolo, colori e testo insieme: la domanda, l'invito o un a capo
     std::size_t lung = 0;
@@ -155,23 +171,23 @@ struct Scrittura {
     }
 };
 
-// daCapo: il testo, di una riga, da inizio riga; la si pulisce dopo.
+// daCapo: il testo, di una riga, comincia una riga nuova.
 void aggiungiTesto(Scrittura& aggiungi, bool tinta, const char* testo, int colonne, bool daCapo)
 {
-    aggiungi({daCapo && t.pulibile ? "\r" : daCapo ? "\r\n" : "", testo});
+    aggiungi({daCapo ? "\r\n" : "", testo});
     t.colonna = daCapo ? colonne : colonnaDopo(testo, std::strlen(testo), colonne);
-    if ((tinta || (daCapo && t.pulibile)) && !sulMargine() && t.colonna != 0)
+    if (tinta && !sulMargine() && t.colonna != 0)
         aggiungi({"\033[K"});
 }
 
 // Titolo, colori e testo in una scrittura, in primo piano sul terminale dell'uscita; vero se c'e'.
-bool allineaUscita(const volatile Vestito& chiesto, const char* testo, int colonne, bool daCapo)
+// rifai: dopo una ripresa, titolo e colori di nuovo.
+bool allineaUscita(const volatile Vestito& chiesto, const char* testo, int colonne, bool daCapo,
+                   bool rifai)
 {
     if (!terminale(STDOUT_FILENO) || !inPrimoPiano(STDOUT_FILENO))
         return false;
     Scrittura aggiungi;
-    const bool rifai = t.scaduto != 0;  // dopo una fermata da fuori, che la shell ha rimesso
-    t.scaduto = 0;
     const bool spoglia = !chiesto.colori && t.messo.colori;
     if (chiesto.titolo && (!t.messo.titolo || rifai))
         aggiungi({t.messo.titolo ? "" : "\033[22;0t", t.titolo});
@@ -192,12 +208,24 @@ bool allineaUscita(const volatile Vestito& chiesto, const char* testo, int colon
     return testo != nullptr;
 }
 
+bool stessiModi(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
 // Il terminale come chiesto: l'uscita col testo largo "colonne" (o un a capo), e i modi in primo
 // piano; vero se il testo e' andato al terminale. In un gestore, o a segnali fermi e stdio vuoto.
 bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int colonne = 0,
              bool daCapo = false)
 {
-    const bool scritto = allineaUscita(chiesto, testo, colonne, daCapo);
+    const bool davanti = inPrimoPiano(STDIN_FILENO) && inPrimoPiano(STDOUT_FILENO);
+    const bool rifai = davanti && std::exchange(t.ripreso, 0) != 0;
+    termios ora{};
+    if (rifai && t.messo.modi &&
+        !(tcgetattr(STDIN_FILENO, &ora) == 0 && stessiModi(ora, t.modiPausa)))
+        t.messo.modi = 0;  // quelli della shell: si rileggono e si rimettono quelli della pausa
+    const bool scritto = allineaUscita(chiesto, testo, colonne, daCapo, rifai);
     if (chiesto.modi == t.messo.modi || !inPrimoPiano(STDIN_FILENO))
         return scritto;
     if (!chiesto.modi) {
@@ -206,20 +234,23 @@ bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int c
     } else if (tcgetattr(STDIN_FILENO, &t.modiSalvati) == 0) {
         // Riletti ogni volta: un stty fatto a programma fermo e' cio' che si rimette. TCSAFLUSH: il
         // battuto prima non conta. Ctrl-S e' un tasto, non un fermo che tratterrebbe l'ultima riga.
-        termios modi = t.modiSalvati;
+        termios& modi = t.modiPausa;
+        modi = t.modiSalvati;
         modi.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         modi.c_iflag &= ~static_cast<tcflag_t>(IXON);
         modi.c_cc[VMIN] = 1;
         modi.c_cc[VTIME] = 0;
         t.messo.modi = 1;  // prima: un guasto da qui in poi rimette i salvati, che sono interi
         t.messo.modi = tcsetattr(STDIN_FILENO, TCSAFLUSH, &modi) == 0;
+        tcgetattr(STDIN_FILENO, &modi);  // come il terminale li tiene, per riconoscerli poi
     }
     return scritto;
 }
 
 // ---- I gestori ----
 // Un gestore alla volta, SIGCONT compreso (gestoreFermata lo trova in attesa); una lettura
-// interrotta riprende; un guasto ha la sua pila. La prima volta un segnale ignorato resta tale.
+// interrotta riprende; un guasto ha la sua pila. La prima volta un segnale ignorato resta tale,
+// ma SIGTSTP: un Ctrl-Z scarta la riga battuta anche cosi', e la domanda si riscrive.
 void installa(int segnale, void (*gestore)(int, siginfo_t*, void*), bool primaVolta = false)
 {
     struct sigaction azione {};
@@ -228,7 +259,7 @@ void installa(int segnale, void (*gestore)(int, siginfo_t*, void*), bool primaVo
     azione.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
     struct sigaction& prima = t.azioniDiPrima[segnale];
     sigaction(segnale, &azione, primaVolta ? &prima : nullptr);
-    if (primaVolta && prima.sa_handler == SIG_IGN && segnale != SIGCONT)
+    if (primaVolta && prima.sa_handler == SIG_IGN && segnale != SIGCONT && segnale != SIGTSTP)
         sigaction(segnale, &prima, nullptr);
 }
 
@@ -244,36 +275,43 @@ void gestoreFine(int segnale, siginfo_t* informazioni, void* /*contesto*/)
         raise(segnale);
 }
 
-// L'attesa di nuovo; la riga battuta intanto, se c'e', ha l'eco sopra la domanda.
+// L'attesa di nuovo, in primo piano; cio' che il nucleo tiene ancora e' scartato con essa: della
+// domanda la riga battuta, della pausa i tasti. tcflush prima di scrivere aspetta anche che il
+// nucleo abbia finito l'eco del Ctrl-Z, che cosi' resta sopra. Una risposta gia' chiusa che
+// aspetta la lettura e' sullo schermo com'e' nel nucleo: resta, e la domanda non si riscrive.
 void riscriviAttesa(bool daCapo)
 {
-    if (t.attesa != nullptr && t.attesa != invito && inPrimoPiano(STDOUT_FILENO))
-        t.anticipata = rigaBattuta();
+    const bool domanda = t.attesa != nullptr && t.attesa != invito;
+    const bool stessoTerminale = stesso(STDIN_FILENO, STDOUT_FILENO);
+    int pronti = 0;
+    if (domanda && stessoTerminale && ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0) {
+        allinea(t.voluto);
+        return;
+    }
+    if (t.attesa != nullptr && terminale(STDIN_FILENO) && inPrimoPiano(STDIN_FILENO) &&
+        (!domanda || stessoTerminale))
+        tcflush(STDIN_FILENO, TCIFLUSH);
     allinea(t.voluto, t.attesa, t.larghezzaAttesa, daCapo);
 }
 
-// Ripreso da una fermata che non ha preso il programma (SIGSTOP): la shell puo' aver rimesso i suoi
-// modi, colori e titolo. Tutto di nuovo, il titolo senza salvarlo ancora.
+// Ripreso da una fermata che non ha preso il programma (SIGSTOP), o da nessuna: la shell puo'
+// aver scritto e rimesso i suoi modi, colori e titolo.
 void gestoreRipresa(int /*segnale*/, siginfo_t* /*informazioni*/, void* /*contesto*/)
 {
     const int errnoSalvato = errno;
-    termios modi{};
-    if (t.messo.modi && inPrimoPiano(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modi) == 0 &&
-        (modi.c_lflag & (ICANON | ECHO)) != 0)
-        t.messo.modi = 0;  // non piu' quelli della pausa: si rileggono e si rimettono
-    t.scaduto = 1;
-    t.colonna = 0;
+    t.ripreso = 1;
     riscriviAttesa(true);
     errno = errnoSalvato;
 }
 
 // Dove nessuno puo' riprenderlo il nucleo scarta la fermata; lo si sa solo dopo, dalla ripresa
-// che non c'e'. Chi guida la sua sessione (una finestra della scrivania) lo sa gia': niente.
+// che non c'e'. Chi guida la sua sessione (una finestra della scrivania) lo sa gia', e un SIGTSTP
+// ignorato alla partenza non ferma mai: li' non si tenta.
 void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 {
     const int errnoSalvato = errno;
     bool fermato = false;
-    if (!t.capoSessione) {
+    if (!t.capoSessione && t.azioniDiPrima[segnale].sa_handler != SIG_IGN) {
         gestoreFine(segnale, informazioni, nullptr);
         sigset_t insieme;
         sigemptyset(&insieme);
@@ -288,16 +326,14 @@ void gestoreFermata(int segnale, siginfo_t* informazioni, void* /*contesto*/)
     if (fermato) {
         sigaction(SIGCONT, &t.azioniDiPrima[SIGCONT], nullptr);  // l'effetto, o ignorata: la scarta
         installa(SIGCONT, gestoreRipresa);
+        t.ripreso = 1;
         t.colonna = 0;  // mentre il programma e' fermo lo schermo e' della shell, a capo
         riscriviAttesa(false);
     } else {
         allinea(t.voluto);
-        // Ctrl-Z dal terminale ne ha scartato la riga battuta (senza noflsh): la domanda di nuovo,
-        // sulla sua riga, e cio' che si batte ora e' cio' che conta.
-        termios modi{};
-        if (informazioni->si_code > 0 && segnale == SIGTSTP && t.attesa != nullptr &&
-            t.attesa != invito && stesso(STDIN_FILENO, STDOUT_FILENO) &&
-            tcgetattr(STDIN_FILENO, &modi) == 0 && (modi.c_lflag & NOFLSH) == 0)
+        // Ctrl-Z dal terminale ne ha scartato la riga battuta (noflsh no, ma si scarta qui).
+        if (segnale == SIGTSTP && informazioni->si_code > 0 && t.attesa != nullptr &&
+            t.attesa != invito)
             riscriviAttesa(true);
     }
     errno = errnoSalvato;
@@ -459,47 +495,112 @@ bool erroreInUscita()
            uscita.st_ino == errore.st_ino;
 }
 
+// Dopo uno svuotamento non riuscito lo stdio non dice piu' perche': lo si tiene ora.
+void svuota()
+{
+    if (std::fflush(stdout) != 0 && t.scritturaFallita == 0)
+        t.scritturaFallita = errno != 0 ? errno : EIO;
+}
+
+bool spazio(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Le righe battute e chiuse prima della domanda sul suo terminale, con l'eco: la prima che non e'
+// vuota si prende, perche' la domanda la mostri; quelle vuote, che la lettura salterebbe, vanno.
+std::size_t prendiRigaBattuta()
+{
+    termios modi{};
+    constexpr tcflag_t canonicoConEco = ICANON | ECHO;
+    if (!stesso(STDIN_FILENO, STDOUT_FILENO) || !inPrimoPiano(STDIN_FILENO) ||
+        tcgetattr(STDIN_FILENO, &modi) != 0 || (modi.c_lflag & canonicoConEco) != canonicoConEco)
+        return 0;
+    for (int pronti = 0; ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0;) {
+        const ssize_t letti = read(STDIN_FILENO, presa, sizeof presa);  // una riga
+        if (letti <= 0)
+            return 0;
+        if (!std::all_of(presa, presa + letti, spazio))
+            return static_cast<std::size_t>(letti);
+    }
+    return 0;
+}
+
+// La riga presa dopo la domanda, come l'eco del terminale la mostra: un carattere di controllo
+// come ^X, e nessuno arriva al terminale come tale. L'a capo lo scrive rispostaLetta().
+void mostraPresa()
+{
+    char mostrata[2 * sizeof presa] = {};
+    std::size_t lung = 0;
+    for (std::size_t i = 0; i < lungPresa && presa[i] != '\n'; ++i) {
+        const auto c = static_cast<unsigned char>(presa[i]);
+        if (c == '\t') {
+            mostrata[lung++] = ' ';
+        } else if (c < 0x20 || c == 0x7f) {
+            mostrata[lung++] = '^';
+            mostrata[lung++] = static_cast<char>(c ^ 0x40);
+        } else {
+            mostrata[lung++] = static_cast<char>(c);
+        }
+    }
+    const int colonne = larghezza(mostrata, lung);
+    const SegnaliFermi fermi;
+    scriviTutto(mostrata, lung);
+    t.colonna = colonnaDopo(mostrata, lung, colonne);
+    if (t.messo.colori && !sulMargine())
+        scriviTutto("\033[K", 3);
+}
+
+// Anche l'invito, che aspetta un tasto come la domanda una risposta.
+void aspetta(const char* testo, bool aspettaRisposta)
+{
+    svuota();
+    const int colonne = larghezza(testo, std::strlen(testo));
+    SegnaliFermi fermi;
+    mostra(testo, colonne, fermi);
+    t.attesa = aspettaRisposta ? testo : nullptr;
+    t.larghezzaAttesa = colonne;
+}
+
 }  // namespace
 
-// Le sequenze, pronte prima che il terminale le voglia; i comandi sono costanti dei programmi.
-void impostaTitolo(const char* comando)
+// Le sequenze, pronte prima che il terminale le voglia.
+void impostaTitolo(const char* titolo)
 {
     const char* term = vestibile();
-    const SegnaliFermi fermi;
-    t.pulibile = term != nullptr;
     if (term == nullptr || senzaPilaDeiTitoli(term))
         return;
-    std::snprintf(t.titolo, sizeof t.titolo, "\033]2;%s\a", comando + 6);
+    const SegnaliFermi fermi;
+    std::snprintf(t.titolo, sizeof t.titolo, "\033]2;%s\a", titolo);
     t.voluto.titolo = 1;
 }
 
-void impostaColori(const char* comando)
+void impostaColori(const char* colori)
 {
     // NO_COLOR, letta solo dove si veste
     const char* noColor = vestibile() != nullptr ? std::getenv("NO_COLOR") : "no";
     if (noColor != nullptr && noColor[0] != '\0')
         return;
     const SegnaliFermi fermi;
-    std::snprintf(t.colori, sizeof t.colori, "\033[%d;%dm", codiceSgr(comando[6], 40),
-                  codiceSgr(comando[7], 30));
+    std::snprintf(t.colori, sizeof t.colori, "\033[%d;%dm", codiceSgr(colori[0], 40),
+                  codiceSgr(colori[1], 30));
     t.voluto.colori = 1;
 }
 
-// Anche l'invito, che aspetta un tasto come la domanda una risposta.
-void scriviDomanda(const char* domanda)
+const char* scriviDomanda(const char* domanda, std::size_t& lung)
 {
-    std::fflush(stdout);
-    const int colonne = larghezza(domanda, std::strlen(domanda));
-    SegnaliFermi fermi;
-    t.anticipata = domanda != invito && rigaBattuta();
-    mostra(domanda, colonne, fermi);
-    t.attesa = domanda;
-    t.larghezzaAttesa = colonne;
+    lungPresa = prendiRigaBattuta();
+    presaChiusa = lungPresa > 0 && presa[lungPresa - 1] == '\n';
+    aspetta(domanda, !presaChiusa);
+    if (lungPresa > 0)
+        mostraPresa();
+    lung = lungPresa;
+    return presa;
 }
 
+bool aspettaIngresso(std::FILE* /*ingresso*/) { return aspettaPronto(STDIN_FILENO, false); }
+
 // Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, ingresso su un altro
-// terminale, una riga battuta prima della domanda) la chiude il programma, senza ESC [ K. Il resto
-// della riga e' nel terminale (stdin non ha buffer), che in modo canonico lo da' fino all'a capo.
+// terminale, una riga presa prima della domanda) la chiude il programma, senza ESC [ K. Il resto
+// della riga e' nel terminale (stdin non ha buffer), che in modo canonico lo da' fino all'a capo;
+// di una riga presa chiusa e' gia' tutto preso.
 void rispostaLetta(int fine)
 {
     const int errnoLettura = errno;
@@ -510,12 +611,12 @@ void rispostaLetta(int fine)
     const bool canonico = terminale(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modi) == 0 &&
                           (modi.c_lflag & ICANON) != 0;
     char resto[4096];  // una riga canonica ne tiene al piu' 4095, e l'a capo
-    for (int pronti = 0; canonico && fine != '\n' && fine != EOF &&
+    for (int pronti = 0; canonico && !presaChiusa && fine != '\n' && fine != EOF &&
                          ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0;) {
         const ssize_t letti = read(STDIN_FILENO, resto, sizeof resto);
         fine = letti > 0 ? resto[letti - 1] : EOF;
     }
-    const bool chiusa = fine == '\n' && !t.anticipata &&
+    const bool chiusa = fine == '\n' && !presaChiusa &&
                         ((modi.c_lflag & ECHO) != 0 || (canonico && (modi.c_lflag & ECHONL) != 0));
     if (terminale(STDIN_FILENO) && terminale(STDOUT_FILENO)) {
         if (!(stesso(STDIN_FILENO, STDOUT_FILENO) && chiusa))
@@ -528,6 +629,12 @@ void rispostaLetta(int fine)
     errno = errnoLettura;
 }
 
+bool uscitaFallita()
+{
+    svuota();
+    return t.scritturaFallita != 0 || std::ferror(stdout) != 0;
+}
+
 void stampaSu(std::FILE* flusso, const char* formato, std::va_list argomenti)
 {
     // Un messaggio comincia a inizio riga, anche nel file o nella pipe che ha lo standard output.
@@ -535,7 +642,7 @@ void stampaSu(std::FILE* flusso, const char* formato, std::va_list argomenti)
         std::fputc('\n', stderr);
     } else if (flusso == stderr && t.colonna != 0 &&
                (stesso(STDERR_FILENO, STDOUT_FILENO) || erroreInUscita())) {
-        std::fflush(stdout);
+        svuota();
         scriviRighe(stderr, "\n", 1);
     }
     if (!stesso(flusso == stdout ? STDOUT_FILENO : STDERR_FILENO, STDOUT_FILENO)) {
@@ -557,7 +664,7 @@ bool pausa()
         errno = EIO;
         return false;
     }
-    scriviDomanda(invito);
+    aspetta(invito, true);
     SegnaliFermi fermi;
     t.voluto.modi = daTerminale;
     allinea(t.voluto);  // in secondo piano, alla ripresa in primo piano
@@ -576,7 +683,8 @@ bool pausa()
             letti = read(STDIN_FILENO, &tasto, 1);
         }
         // Zero: il terminale se n'e' andato. EIO davanti: messo dietro tra l'attesa e la lettura.
-        if (letti < 0 && errno != EINTR &&
+        // EAGAIN: non bloccante, e il tasto scartato tra l'attesa e la lettura.
+        if (letti < 0 && errno != EINTR && errno != EAGAIN &&
             !(errno == EIO && davanti && !inPrimoPiano(STDIN_FILENO)))
             break;
     }

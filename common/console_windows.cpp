@@ -28,18 +28,21 @@ void svuota()
         scritturaFallita = errno != 0 ? errno : EIO;
 }
 
-void esegui(const char* comando)
+// Il comando e il suo argomento, costanti dei programmi.
+void esegui(const char* comando, const char* argomento = "")
 {
+    char riga[300];
+    std::snprintf(riga, sizeof riga, "%s%s", comando, argomento);
     // Quello che il programma ha gia' scritto deve precedere quello che scrive l'interprete.
     svuota();
-    // Qui serve proprio l'interprete, e i comandi sono costanti dei programmi.
-    std::system(comando);  // NOLINT(cert-env33-c)
+    // Qui serve proprio l'interprete.
+    std::system(riga);  // NOLINT(cert-env33-c)
 }
 
 }  // namespace
 
-void impostaTitolo(const char* comando) { esegui(comando); }
-void impostaColori(const char* comando) { esegui(comando); }
+void impostaTitolo(const char* titolo) { esegui("TITLE ", titolo); }
+void impostaColori(const char* colori) { esegui("COLOR ", colori); }
 bool pausa()
 {
     // I tasti battuti prima dell'invito (un secondo Invio) non sono il tasto della pausa.
@@ -57,10 +60,21 @@ void stampaSu(std::FILE* flusso, const char* formato, std::va_list argomenti)
     std::vfprintf(flusso, formato, argomenti);
 }
 
-void scriviDomanda(const char* domanda)
+// La console tiene da se' la riga battuta, e la da' alla lettura.
+const char* scriviDomanda(const char* domanda, std::size_t& lungPresa)
 {
     std::printf("%s", domanda);
     svuota();
+    lungPresa = 0;
+    return "";
+}
+
+bool aspettaIngresso(std::FILE* /*ingresso*/) { return false; }
+
+bool uscitaFallita()
+{
+    svuota();
+    return scritturaFallita != 0 || std::ferror(stdout) != 0;
 }
 
 // La console fa da se' l'eco della riga: dopo la risposta si e' gia' a capo. Il resto della riga,

@@ -9,12 +9,17 @@
 
 namespace {
 
+// Una domanda che non si e' potuta scrivere non aspetta risposta: nonLetto() dice perche'.
 template <typename Valore>
-Lettura chiedi(const char* domanda, Lettura (*leggi)(std::FILE*, Valore&, int*), Valore& stipendio,
-               int& fine)
+Lettura chiedi(const char* domanda, Lettura (*leggi)(const Ingresso&, Valore&, int*),
+               Valore& stipendio, int& fine)
 {
-    scriviDomanda(domanda);
-    const Lettura esito = leggi(stdin, stipendio, &fine);
+    std::size_t lungPresa = 0;
+    const char* presa = scriviDomanda(domanda, lungPresa);
+    if (uscitaFallita())
+        return Lettura::erroreLettura;
+    const Lettura esito =
+        leggi(Ingresso{stdin, presa, lungPresa, aspettaIngresso}, stipendio, &fine);
     rispostaLetta(fine);
     return esito;
 }
@@ -77,12 +82,15 @@ int rifiuta(const char* programma, const char* motivo)
 
 int nonLetto(const char* programma)
 {
+    if (uscitaFallita())
+        return termina(programma, uscitaErrore);
     return spiega(programma, nonLeggibile, perche(errno), uscitaErrore);
 }
 
 int concludi(const char* programma, int stato)
 {
-    if (pausa())
+    // Un invito che nessuno vedrebbe non aspetta: la fine, con l'errore di scrittura.
+    if (uscitaFallita() || pausa())
         return termina(programma, stato);
     // Il tasto non si e' potuto leggere: il perche', se l'errore di lettura non e' gia' detto.
     if (stato != uscitaErrore)

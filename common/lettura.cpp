@@ -1,6 +1,7 @@
 #include "lettura.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
@@ -15,20 +16,36 @@ constexpr std::int64_t esponenteMassimo = 100000;
 // quattro volte i caratteri letti, lo puo' compensare, e dieci volte tanto sta nei 64 bit.
 constexpr std::int64_t esponenteScrittoMassimo = std::int64_t{1} << 59;
 
-// Lo stream, e l'ultimo carattere letto: quello che ha chiuso il numero.
+// Da dove si legge, e l'ultimo carattere letto: quello che ha chiuso il numero.
 struct Fonte {
-    std::FILE* file;
+    Ingresso da;
     int ultimo;
 };
 
 // Un programma ha un filo solo: la lettura non ha bisogno del lucchetto dello stream.
-int leggi(Fonte& ingresso)
+int prendi(std::FILE* file)
 {
 #if defined(_WIN32)
-    ingresso.ultimo = _getc_nolock(ingresso.file);
+    return _getc_nolock(file);
 #else
-    ingresso.ultimo = getc_unlocked(ingresso.file);
+    return getc_unlocked(file);
 #endif
+}
+
+int leggi(Fonte& ingresso)
+{
+    Ingresso& da = ingresso.da;
+    if (da.lungPreso > 0) {
+        --da.lungPreso;
+        return ingresso.ultimo = static_cast<unsigned char>(*da.preso++);
+    }
+    ingresso.ultimo = prendi(da.file);
+    // Una lettura che bloccherebbe non e' un errore: si aspetta che ci sia da leggere.
+    while (ingresso.ultimo == EOF && std::ferror(da.file) != 0 && errno == EAGAIN &&
+           da.aspetta != nullptr && da.aspetta(da.file)) {
+        std::clearerr(da.file);
+        ingresso.ultimo = prendi(da.file);
+    }
     return ingresso.ultimo;
 }
 
@@ -178,8 +195,8 @@ Lettura distingui(Lettura esito, const Fonte& ingresso, int* fine)
 {
     if (fine != nullptr)
         *fine = ingresso.ultimo;
-    return esito == Lettura::nonNumero && std::ferror(ingresso.file) ? Lettura::erroreLettura
-                                                                     : esito;
+    return esito == Lettura::nonNumero && std::ferror(ingresso.da.file) ? Lettura::erroreLettura
+                                                                        : esito;
 }
 
 Lettura intero(Fonte& ingresso, std::int32_t& valore)
@@ -239,16 +256,26 @@ Lettura decimale(Fonte& ingresso, double& valore)
 
 }  // namespace
 
-Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore, int* fine)
+Lettura leggiIntero(const Ingresso& ingresso, std::int32_t& valore, int* fine)
 {
     Fonte fonte{ingresso, EOF};
     const Lettura esito = intero(fonte, valore);
     return distingui(esito, fonte, fine);
 }
 
-Lettura leggiDecimale(std::FILE* ingresso, double& valore, int* fine)
+Lettura leggiDecimale(const Ingresso& ingresso, double& valore, int* fine)
 {
     Fonte fonte{ingresso, EOF};
     const Lettura esito = decimale(fonte, valore);
     return distingui(esito, fonte, fine);
+}
+
+Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore, int* fine)
+{
+    return leggiIntero(Ingresso{ingresso, "", 0, nullptr}, valore, fine);
+}
+
+Lettura leggiDecimale(std::FILE* ingresso, double& valore, int* fine)
+{
+    return leggiDecimale(Ingresso{ingresso, "", 0, nullptr}, valore, fine);
 }

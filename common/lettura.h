@@ -2,6 +2,7 @@
 // ma con memoria fissa qualunque sia la lunghezza della riga e con i limiti controllati.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -20,9 +21,21 @@ enum class Lettura {
 // dell'ingresso o a un errore).
 Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore, int* fine = nullptr);
 
+// Da dove si legge: prima i byte gia' presi dal file (una riga battuta prima della domanda), poi
+// il file. Se il file non ha nulla da dare ora (EAGAIN: un terminale lasciato non bloccante),
+// aspetta, se c'e', attende che l'abbia, e la lettura riprende; falso se non si puo' aspettare.
+struct Ingresso {
+    std::FILE* file;
+    const char* preso;
+    std::size_t lungPreso;
+    bool (*aspetta)(std::FILE* file);
+};
+Lettura leggiIntero(const Ingresso& ingresso, std::int32_t& valore, int* fine = nullptr);
+
 // Come sopra, per un numero con la virgola mobile: cifre con un punto
 // facoltativo, un esponente facoltativo (1e2), la forma esadecimale (0x1.8p3),
 // inf e infinity. Un esponente incompleto (1e, 1e+) viene ignorato, come fa la
 // libreria C. nan non e' una cifra: nonNumero. Il valore e' arrotondato al
 // double piu' vicino anche per righe di milioni di cifre.
 Lettura leggiDecimale(std::FILE* ingresso, double& valore, int* fine = nullptr);
+Lettura leggiDecimale(const Ingresso& ingresso, double& valore, int* fine = nullptr);

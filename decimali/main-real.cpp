@@ -18,8 +18,8 @@ constexpr char fuoriIntervallo[] = "importo fuori intervallo, che va da -999999.
 
 int main()
 {
-    impostaTitolo("TITLE SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)");
-    impostaColori("COLOR 1f");
+    impostaTitolo("SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA CON DECIMALI)");
+    impostaColori("1f");
 
     double stipendio = 0;
     int fine = EOF;

@@ -15,8 +15,8 @@ constexpr char programma[] = "tagli-intero";
 
 int main()
 {
-    impostaTitolo("TITLE SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)");
-    impostaColori("COLOR f1");
+    impostaTitolo("SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA INTERA)");
+    impostaColori("f1");
 
     std::int32_t stipendio = 0;
     int fine = EOF;

@@ -240,11 +240,9 @@ class ProvaDocumenti(unittest.TestCase):
 
     def test_righe_di_rifiuto_entro_80_colonne(self):
         # Every refusal and error, the program's name included, fits an 80-column window.
-        # Standard input an empty pipe that does not block gives a read error of its own.
-        lettura, scrittura = os.pipe()
-        self.addCleanup(os.close, scrittura)
+        # Standard input open only for writing gives a read error of its own.
+        lettura = os.open(os.devnull, os.O_WRONLY)
         self.addCleanup(os.close, lettura)
-        os.set_blocking(lettura, False)
         cartella = os.open(os.path.dirname(os.path.abspath(__file__)), os.O_RDONLY)
         self.addCleanup(os.close, cartella)
         for programma in PROGRAMMI:
@@ -514,9 +512,10 @@ def prova_vestizione(prova, frase, documento):
         titolo, testo, sfondo = vestizione_letta(frase)
         with open(getattr(OPZIONI, programma), "rb") as f:
             codice = f.read()
+        # The commands are built from these when run; comandi_windows checks them whole.
         colori = COLORI_DETTI[sfondo][1] + COLORI_DETTI[testo][1]
-        for comando in (f"TITLE {titolo}", f"COLOR {colori}"):
-            prova.assertTrue(nel_programma(codice, comando), comando)
+        for valore in ("TITLE ", titolo + "\0", "COLOR ", colori + "\0"):
+            prova.assertTrue(nel_programma(codice, valore), valore)
         return
     aperta = sessione(prova, programma)
     dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
@@ -608,11 +607,11 @@ def prova_fermata_impossibile(prova, frase, documento):
         dopo = aperta.aspetta(b"12", dopo)
         prima = aperta.risvegli()
         aperta.scrivi(b"\x1a")
-        aperta.aspetta(b"\r" + SESSIONI[programma]["domanda"], dopo)
+        aperta.aspetta(testi.RIGA_NUOVA + SESSIONI[programma]["domanda"], dopo)
         prova.assertTrue(aperta.continua(prima), "the program stopped or ended")
         aperta.risposto()
         # What is read is what follows the question written again, not the 12 before it.
-        prova.assertIn(b"\r" + SESSIONI[programma]["domanda"] + testi.PULISCI_RIGA
+        prova.assertIn(testi.RIGA_NUOVA + SESSIONI[programma]["domanda"] + testi.PULISCI_RIGA
                        + SESSIONI[programma]["risposta"] + b"\r\n", aperta.letto)
         prima = aperta.risvegli()
         aperta.scrivi(b"\x1a")
@@ -1935,7 +1934,8 @@ AFFERMAZIONI = [
          "once it is in the foreground of standard input's terminal.",
      SOLO_TESTO_IN_SECONDO_PIANO),
     (EN, "What is typed while the program is stopped does not end the pause.",
-     nella_suite("terminale::tasto_battuto_da_fermo_non_conta")),
+     nella_suite("terminale::tasto_battuto_da_fermo_non_conta::ctrl-z",
+                 "terminale::tasto_battuto_da_fermo_non_conta::sigstop,capo_della_sessione")),
     (EN, "TERM Unset, empty or dumb turns off the title and the colours; st, st-... and rxvt... "
          "turn off the title.",
      prova_term),
@@ -2127,7 +2127,8 @@ AFFERMAZIONI = [
          "impostano solo quando è in primo piano sul terminale dello standard input.",
      SOLO_TESTO_IN_SECONDO_PIANO),
     (IT, "Ciò che si digita mentre il programma è sospeso non fa finire la pausa.",
-     nella_suite("terminale::tasto_battuto_da_fermo_non_conta")),
+     nella_suite("terminale::tasto_battuto_da_fermo_non_conta::ctrl-z",
+                 "terminale::tasto_battuto_da_fermo_non_conta::sigstop,capo_della_sessione")),
     (IT, "TERM Non impostata, vuota o dumb disattiva il titolo e i colori; st, st-... e rxvt... "
          "disattivano il titolo.",
      prova_term),

@@ -180,10 +180,15 @@ class Sessione(LatoMaster):
 
     def __init__(self, programma, ambiente_extra=None, file_uscita=None, ignorati=(),
                  file_ingresso=None, file_errore=None, capo_sessione=False, lanciatore=False,
-                 battuto_prima=b"", colonne=None, terminale=None, genitore_andato=False):
+                 battuto_prima=b"", colonne=None, terminale=None, genitore_andato=False,
+                 righe=24, modi=None, non_bloccante=False):
         super().__init__(*(terminale or os.openpty()))
         if colonne:
-            fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, colonne, 0, 0))
+            fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", righe, colonne, 0, 0))
+        if modi:  # as stty before the program: a function of the modes
+            termios.tcsetattr(self.slave, termios.TCSANOW, modi(termios.tcgetattr(self.slave)))
+        # As an earlier program may leave it: the open file the program shares, non-blocking.
+        os.set_blocking(self.slave, not non_bloccante)
         self.modi_iniziali = termios.tcgetattr(self.slave)
         ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color"}
         ambiente.update(ambiente_extra or {})
@@ -248,7 +253,9 @@ class Sessione(LatoMaster):
                 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
                 for fd in (0, 1, 2):
                     os.dup2(self.slave, fd)
-                if file_uscita:
+                if isinstance(file_uscita, int):  # a descriptor already open
+                    os.dup2(file_uscita, 1)
+                elif file_uscita:
                     uscita = os.open(file_uscita, os.O_WRONLY | os.O_CREAT | os.O_TRUNC
                                      | os.O_NOCTTY, 0o600)
                     os.dup2(uscita, 1)

@@ -44,7 +44,7 @@ prova() {
   aspetta grep -q ": " "$TAGLI_REGISTRO" || { manca "$programma: no question shown"; return; }
   # Ctrl-Z, as a Windows user types it: the program leads the window's session, and no shell
   # there could continue it. The terminal throws away the 12 typed before it: the question is
-  # written again on its row, and the answer after it is what is read.
+  # written again on a row of its own, and the answer after it is what is read.
   xdotool type --delay 20 12
   xdotool key ctrl+z
   aspetta dopo_ctrl_z "$domanda" || { manca "$programma: the question not written again after Ctrl-Z"; return; }
@@ -53,14 +53,14 @@ prova() {
   aspetta grep -q "Premere un tasto per continuare" "$TAGLI_REGISTRO" \
     || { manca "$programma: no pause after the answer: $(cat -v "$TAGLI_REGISTRO")"; return; }
   grep -q "$tabella" "$TAGLI_REGISTRO" || manca "$programma: the answer was not split: $(cat -v "$TAGLI_REGISTRO")"
-  # The window shows the question once, with the answer that was split after it.
+  # The window shows the discarded 12 with its ^Z, then the question again with the answer
+  # that was split after it.
   xdotool key ctrl+F12
   aspetta grep -q "Premere un tasto" "$TAGLI_SCHERMO" || { manca "$programma: the window printed no screen: $(cat -A "$TAGLI_SCHERMO")"; return; }
-  local domande
-  domande=$(grep -c "$domanda" "$TAGLI_SCHERMO" || true)
-  [ "$domande" -eq 1 ] || manca "$programma: the question shown $domande times: $(cat -A "$TAGLI_SCHERMO")"
-  grep -qx "$domanda.*: $risposta *" "$TAGLI_SCHERMO" \
-    || manca "$programma: the question's row does not show $risposta: $(cat -A "$TAGLI_SCHERMO")"
+  local risposte
+  risposte=$(grep "$domanda" "$TAGLI_SCHERMO" | sed 's/ *$//; s/^[^:]*: //' | paste -sd ' ')
+  [ "$risposte" = "12^Z $risposta" ] \
+    || manca "$programma: the question's rows are not 12^Z, then $risposta: $(cat -A "$TAGLI_SCHERMO")"
   # A check in itself: half a second at the pause, and the window is still there.
   sleep 0.5
   xdotool search --name "$nome" >/dev/null || { manca "$programma: the window closed before the key"; return; }

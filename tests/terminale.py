@@ -15,6 +15,7 @@ import fcntl
 import itertools
 import os
 import random
+import re
 import select
 import signal
 import socket
@@ -25,9 +26,9 @@ import time
 import unittest
 
 from prove import OPZIONI, principale, righe, tabella
-from pseudoterminale import ATTESA, Sessione
+from pseudoterminale import ATTESA, Sessione, disegna
 from testi import (COLORI_PREDEFINITI, DECIMALI, DEI_SANITIZZATORI, ESC, FINE, INTERO, INVITO,
-                   PULISCI_RIGA, PULISCI_SOTTO, RIFIUTO_INTERO, RIPRENDI_TITOLO, RIPRISTINO,
+                   PULISCI_RIGA, PULISCI_SOTTO, RIFIUTO_INTERO, RIGA_NUOVA, RIPRENDI_TITOLO, RIPRISTINO,
                    SALVA_TITOLO, ripristinato, ripristino, riscritture, vestizione)
 
 
@@ -261,28 +262,40 @@ class ProvaTerminale(unittest.TestCase):
                 finally:
                     sessione.chiudi()
 
+    @tabella
     def test_riga_battuta_prima_della_domanda(self):
-        # Typed before the question exists: its echo is above the question, so the program ends
-        # the question's row itself. The refusal and the note start at column 0, counted from
-        # there (48 columns: the refusal ends on the margin, and no ESC [ K erases its end), and
-        # the tables keep their blank row.
+        # Typed before the question exists: its echo is above the question, and the question's
+        # row shows it too, as read, the program ending the row itself. The refusal and the note
+        # start at column 0, counted from there (33 columns: counted from after the answer, the
+        # refusal would end on the margin, and no ESC [ K would be written), and the tables keep
+        # their one blank row. A lone Enter typed ahead is skipped as the reading skips it: the
+        # answer typed after the question ends its own row, and one blank row is left.
         casi = [
-            # name, program, typed, what follows the question
-            ("rifiuto", INTERO, b"abc\r", b"\r\ntagli-intero: serve un numero intero di euro,"),
-            ("nota", DECIMALI, b"12,50\r", b"\r\ntagli-decimali: letto 12.00: "),
-            ("388", INTERO, b"388\r", b"\r\n" + PULISCI_RIGA + b"\r\nSUDDIVISIONE"),
-            # After the question the refusal would end on the margin: it is counted from column 0.
-            ("rifiuto in 48 colonne", INTERO, b"abc\r", b"\r\n" + RIFIUTO_INTERO + PULISCI_RIGA
-             + b"\r\n" + INVITO),
+            # name, program, typed before, typed after the question, what follows the question
+            ("rifiuto", INTERO, b"abc\r", b"", b"abc" + PULISCI_RIGA
+             + b"\r\ntagli-intero: serve un numero intero di euro,"),
+            ("nota", DECIMALI, b"12,50\r", b"", b"12,50" + PULISCI_RIGA
+             + b"\r\ntagli-decimali: letto 12.00: "),
+            ("388", INTERO, b"388\r", b"", b"388" + PULISCI_RIGA + b"\r\n" + PULISCI_RIGA
+             + b"\r\nSUDDIVISIONE"),
+            # Shown as the echo shows them: not one reaches the terminal as itself.
+            ("tasto freccia", INTERO, b"1\x1b[A\r", b"",
+             b"1^[[A" + PULISCI_RIGA + b"\r\n" + PULISCI_RIGA + b"\r\nSUDDIVISIONE"),
+            ("rifiuto in 33 colonne", INTERO, b"abc\r", b"", b"abc" + PULISCI_RIGA + b"\r\n"
+             + RIFIUTO_INTERO + PULISCI_RIGA + b"\r\n" + INVITO),
+            ("invio da solo", INTERO, b"\r", b"388\r", b"388\r\n" + PULISCI_RIGA
+             + b"\r\nSUDDIVISIONE"),
         ]
-        self.assertEqual((len(INTERO["domanda"]) + len(RIFIUTO_INTERO)) % 48, 0)
-        for nome, programma, battuto, atteso in righe(casi):
+        self.assertEqual((len(INTERO["domanda"]) + len(b"abc") + len(RIFIUTO_INTERO)) % 33, 0)
+        for nome, programma, prima, dopo_la_domanda, atteso in righe(casi):
             with self.subTest(nome):
-                colonne = 48 if "48" in nome else None
-                sessione = self.sessione(programma, battuto_prima=battuto, colonne=colonne)
+                colonne = 33 if "33" in nome else None
+                sessione = self.sessione(programma, battuto_prima=prima, colonne=colonne)
                 dopo = sessione.aspetta(programma["domanda"] + PULISCI_RIGA)
+                sessione.scrivi(dopo_la_domanda)
                 sessione.in_pausa()
-                self.assertTrue(sessione.letto.startswith(battuto + b"\n"), sessione.letto)
+                eco = prima.replace(b"\r", b"\r\n").replace(b"\x1b", b"^[")
+                self.assertTrue(sessione.letto.startswith(eco), sessione.letto)
                 self.assertTrue(sessione.letto[dopo:].startswith(atteso), sessione.letto[dopo:])
                 sessione.scrivi(b"x")
                 self.assertTrue(sessione.stato().startswith("fine "))
@@ -361,7 +374,7 @@ class ProvaTerminale(unittest.TestCase):
                         os.killpg(sessione.pid, come)
                     if dove == "domanda" and isinstance(come, bytes):
                         # The Ctrl-Z's echo, then the question again on its row.
-                        dopo = sessione.aspetta(b"\r" + programma["domanda"], sessione.aspetta(
+                        dopo = sessione.aspetta(RIGA_NUOVA + programma["domanda"], sessione.aspetta(
                             b"^Z", dopo))
                     # Woken by the signal, it goes on waiting for input, not stopped.
                     self.assertTrue(sessione.continua(prima), "the program stopped or ended")
@@ -397,7 +410,7 @@ class ProvaTerminale(unittest.TestCase):
                 sessione.scrivi(b"12")
                 dopo = sessione.aspetta(b"12", dopo)
                 sessione.scrivi(b"\x1a")
-                dopo = sessione.aspetta(b"\r" + programma["domanda"] + PULISCI_RIGA,
+                dopo = sessione.aspetta(RIGA_NUOVA + programma["domanda"] + PULISCI_RIGA,
                                         sessione.aspetta(b"^Z", dopo))
                 sessione.scrivi(b"34\r")
                 fine_riga = sessione.aspetta(b"\r\n", dopo)
@@ -407,6 +420,91 @@ class ProvaTerminale(unittest.TestCase):
                 sessione.scrivi(b"x")
                 self.fine_orfano(sessione, opzioni)
                 self.controlla_ripristino(sessione, dopo)
+
+    def schermo(self, sessione, righe, colonne):
+        """The rows libvterm draws from every byte so far, without their trailing blanks."""
+        if not OPZIONI.schermo:
+            self.skipTest("no libvterm to draw the screen (--schermo): left out")
+        celle, _ = disegna(sessione.leggi_tutto(), righe, colonne)
+        return [testo.rstrip() for _, testo in celle]
+
+    def mostra_cio_che_si_suddivide(self, programma, righe, atteso, scartato):
+        """The last question on the screen shows `atteso`, and the euro table splits it. Before
+        it, an earlier question whose answer was thrown away shows that answer and the ^Z that
+        threw it away (where `scartato`), so it cannot pass for an answer."""
+        domanda = programma["domanda"].decode()
+        domande = [r for r, riga in enumerate(righe) if riga.startswith(domanda)]
+        schermo = "\n".join(righe)
+        self.assertTrue(domande, schermo)
+        self.assertEqual(righe[domande[-1]], domanda + atteso, schermo)
+        if scartato:
+            self.assertGreater(len(domande), 1, schermo)
+            self.assertTrue("".join(righe[domande[-2]:domande[-1]]).endswith(scartato + "^Z"),
+                            schermo)
+        conti, resto = [], int(atteso)
+        for taglio in (500, 200, 100, 50, 20, 10, 5, 2, 1):
+            conti.append(f"{resto // taglio:5} da {taglio:3}")
+            resto %= taglio
+        tabella = [riga for riga in righe if re.fullmatch(r" *\d+ da +\d+", riga)][:9]
+        self.assertEqual(tabella, conti, schermo)
+
+    @tabella
+    def test_lo_schermo_mostra_cio_che_si_suddivide(self):
+        # 12 typed, then what may make the screen and the kernel's line part: after the question
+        # on the screen libvterm draws is what the tables split. A Ctrl-Z or a continue leaves
+        # the kernel's line and the screen both empty after a question on a fresh row; a stop
+        # sent from outside that does not stop leaves both as they were.
+        noflsh = ("noflsh", lambda m: m[:3] + [m[3] | termios.NOFLSH] + m[4:])
+        casi = [
+            # name, how it runs, typed, what comes between, typed after, split, thrown away
+            ("sigstop e sigcont", {"capo_sessione": True}, "12", "stop", "34", "34", None),
+            ("sigstop e sigcont, sh -c", {"capo_sessione": True, "lanciatore": True}, "12",
+             "stop", "34", "34", None),
+            ("sigstop e sigcont, un lavoro", {}, "12", "stop", "34", "34", None),
+            ("sigcont da solo", {"capo_sessione": True}, "12", "cont", "34", "34", None),
+            ("sigcont da solo, sh -c", {"capo_sessione": True, "lanciatore": True}, "12",
+             "cont", "34", "34", None),
+            ("sigcont da solo, un lavoro", {}, "12", "cont", "34", "34", None),
+            ("ctrl-z, sigtstp ignorato alla partenza", {"ignorati": (signal.SIGTSTP,)}, "12",
+             b"\x1a", "34", "34", "12"),
+            ("ctrl-z con noflsh", {"capo_sessione": True, "modi": noflsh[1]}, "12", b"\x1a",
+             "34", "34", "12"),
+            ("sigtstp da fuori", {"capo_sessione": True}, "12", "tstp", "34", "1234", None),
+            ("40 colonne, 30 cifre, ctrl-z", {"capo_sessione": True, "colonne": 40},
+             "123456789012345678901234567890", b"\x1a", "7", "7", "123456789012345678901234567890"),
+            ("40 colonne, 30 cifre, ctrl-z, NO_COLOR", {"capo_sessione": True, "colonne": 40,
+             "ambiente_extra": {"NO_COLOR": "1"}}, "123456789012345678901234567890", b"\x1a",
+             "7", "7", "123456789012345678901234567890"),
+        ]
+        for (nome, come, battuto, tra, dopo_tra, atteso, scartato), programma in righe(
+                itertools.product(casi, (INTERO, DECIMALI)), lambda riga: riga[0][0]):
+            with self.subTest(nome, programma=programma["nome"]):
+                opzioni = {"colonne": 80, **come, "righe": 40}
+                sessione = self.sessione(programma, **opzioni)
+                dopo = sessione.aspetta(programma["domanda"])
+                sessione.scrivi(battuto.encode())
+                dopo = sessione.aspetta(battuto.encode(), dopo)
+                prima = sessione.risvegli()
+                if isinstance(tra, bytes):
+                    sessione.scrivi(tra)
+                    dopo = sessione.aspetta(RIGA_NUOVA + programma["domanda"], dopo)
+                elif tra == "tstp":
+                    os.killpg(sessione.pid, signal.SIGTSTP)
+                    self.assertTrue(sessione.continua(prima), "the program stopped or ended")
+                else:
+                    if tra == "stop":
+                        os.killpg(sessione.pid, signal.SIGSTOP)
+                        self.assertEqual(sessione.stato(), "fermo")
+                    os.killpg(sessione.pid, signal.SIGCONT)
+                    if tra == "stop":
+                        self.assertEqual(sessione.stato(), "ripreso")
+                    dopo = sessione.aspetta(RIGA_NUOVA + programma["domanda"], dopo)
+                sessione.scrivi(dopo_tra.encode() + b"\r")
+                sessione.in_pausa()
+                self.mostra_cio_che_si_suddivide(
+                    programma, self.schermo(sessione, 40, opzioni["colonne"]), atteso, scartato)
+                sessione.scrivi(b"x")
+                self.fine_orfano(sessione, come)
 
     def test_dev_tty_e_lo_stesso_terminale(self):
         # /dev/tty is the terminal the program is on: written there, every byte is as when
@@ -645,19 +743,89 @@ class ProvaTerminale(unittest.TestCase):
         self.assertEqual(sessione.stato(), "fine 0")
         self.controlla_ripristino(sessione, dopo)
 
+    @tabella
     def test_tasto_battuto_da_fermo_non_conta(self):
-        sessione, dopo = self.alla_pausa(INTERO)
-        sessione.scrivi(b"\x1a")
+        # Whatever stopped it, and wherever it runs: Ctrl-Z makes the terminal throw the key
+        # away, SIGSTOP from outside does not, and the program does at the continue.
+        casi = [("ctrl-z", {}, lambda sessione: sessione.scrivi(b"\x1a")),
+                ("sigstop, capo della sessione", {"capo_sessione": True},
+                 lambda sessione: os.kill(sessione.pid, signal.SIGSTOP))]
+        for nome, opzioni, ferma in righe(casi):
+            with self.subTest(nome):
+                sessione = self.sessione(INTERO, **opzioni)
+                sessione.aspetta(INTERO["domanda"])
+                sessione.scrivi(b"388\r")
+                sessione.in_pausa()
+                ferma(sessione)
+                self.assertEqual(sessione.stato(), "fermo")
+                sessione.scrivi(b"k")  # typed while the program is stopped
+                # The terminal has taken it in before the program goes on: shown by its echo
+                # where the shell has the terminal back, else held for reading.
+                limite = time.monotonic() + ATTESA
+                while not (b"k" in sessione.leggi_tutto() or struct.unpack("i", fcntl.ioctl(
+                        sessione.slave, termios.FIONREAD, b"\0" * 4))[0] > 0):
+                    self.assertLess(time.monotonic(), limite, "the key did not reach the terminal")
+                    time.sleep(0.005)
+                os.kill(sessione.pid, signal.SIGCONT)
+                self.assertEqual(sessione.stato(), "ripreso")
+                sessione.tasto_atteso()
+                self.assertTrue(sessione.continua(), "a key typed while stopped ended the pause")
+                sessione.scrivi(b"x")
+                self.assertEqual(sessione.stato(), "fine 0")
+
+    def test_sigstop_alla_domanda_rimette_titolo_e_colori(self):
+        # A stop the program never sees: the shell may have changed the title and the colours
+        # meanwhile, so the continue sets both again, the title without another push.
+        sessione = self.sessione(INTERO)
+        dopo = sessione.aspetta(INTERO["domanda"] + PULISCI_RIGA)
+        os.kill(sessione.pid, signal.SIGSTOP)
         self.assertEqual(sessione.stato(), "fermo")
-        sessione.scrivi(b"k")  # typed while the program is stopped
-        # Its echo shows the terminal has taken it in before the program goes on.
-        sessione.aspetta(b"k", dopo)
         os.kill(sessione.pid, signal.SIGCONT)
         self.assertEqual(sessione.stato(), "ripreso")
-        sessione.tasto_atteso()
-        self.assertTrue(sessione.continua(), "a key typed while stopped ended the pause")
+        fine = sessione.aspetta(RIGA_NUOVA + INTERO["domanda"], dopo)
+        self.assertEqual(sessione.letto[dopo:fine], ESC + b"]2;" + INTERO["titolo"] + b"\x07"
+                         + INTERO["colori"] + PULISCI_SOTTO + RIGA_NUOVA + INTERO["domanda"])
+        sessione.scrivi(b"388\r")
+        dopo = sessione.in_pausa()
         sessione.scrivi(b"x")
         self.assertEqual(sessione.stato(), "fine 0")
+        self.controlla_ripristino(sessione, dopo)
+
+    def test_terminale_lasciato_non_bloccante(self):
+        # An earlier program left the terminal's open file non-blocking: the question and the
+        # pause wait all the same, and the flag, the shell's too, is left as it was.
+        sessione = self.sessione(INTERO, non_bloccante=True)
+        sessione.aspetta(INTERO["domanda"])
+        self.assertTrue(sessione.continua(), "the program did not wait for the answer")
+        sessione.scrivi(b"\r388\r")
+        sessione.aspetta(b"    1 da 200")
+        dopo = sessione.in_pausa()
+        self.assertTrue(sessione.continua(), "the program did not wait for the key")
+        sessione.scrivi(b"x")
+        self.assertEqual(sessione.stato(), "fine 0")
+        self.controlla_ripristino(sessione, dopo)
+        self.assertFalse(os.get_blocking(sessione.slave))
+
+    def test_uscita_che_non_si_scrive(self):
+        # SIGPIPE ignored, standard output a pipe nobody reads: the question cannot be shown, so
+        # nothing is asked and no key awaited; the run ends at once with 2, and says why.
+        lettura, scrittura = os.pipe()
+        os.close(lettura)
+        self.addCleanup(os.close, scrittura)
+        sessione = self.sessione(INTERO, file_uscita=scrittura, ignorati=(signal.SIGPIPE,))
+        self.assertEqual(sessione.stato(), "fine 2")
+        self.assertEqual(sessione.leggi_tutto(),
+                         b"tagli-intero: errore di scrittura: Broken pipe\r\n")
+        self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+
+    def test_errore_di_lettura_dopo_la_domanda(self):
+        # Standard input a folder: the question is on the terminal, and the read error's
+        # message starts a row of its own under it.
+        sessione = self.sessione(INTERO, file_ingresso=os.path.dirname(os.path.abspath(__file__)))
+        self.assertEqual(sessione.stato(), "fine 2")
+        scritto = sessione.leggi_tutto()
+        self.assertRegex(scritto, re.escape(INTERO["domanda"]) + rb"(?:\x1b\[K)*\r\n"
+                         + rb"tagli-intero: errore di lettura: ")
 
     def test_segnale_ignorato_dal_genitore(self):
         # Started as nohup starts it: SIGHUP stays ignored, at the question and at the pause.
@@ -719,7 +887,7 @@ class ProvaTerminale(unittest.TestCase):
         # a continue that finds the program running dresses it again on the invitation's own row.
         for tratto in sessione.letto[dopo:].split(ripristino(DECIMALI)):
             self.assertLessEqual(tratto.count(SALVA_TITOLO), 1, tratto)
-            self.assertLessEqual(tratto.count(INVITO) - tratto.count(b"\r" + INVITO), 1, tratto)
+            self.assertLessEqual(tratto.count(INVITO) - riscritture(tratto, INVITO), 1, tratto)
 
     def test_fermate_a_caso_in_tutta_l_esecuzione(self):
         # Stops and continues at random moments of a whole run, from the start to the end, the
@@ -772,7 +940,7 @@ class ProvaTerminale(unittest.TestCase):
                     domande = tratto.count(programma["domanda"])
                     self.assertLessEqual(domande - riscritture(tratto, programma["domanda"]), 1,
                                          tratto)
-                    self.assertLessEqual(tratto.count(INVITO) - tratto.count(b"\r" + INVITO), 1,
+                    self.assertLessEqual(tratto.count(INVITO) - riscritture(tratto, INVITO), 1,
                                          tratto)
 
     def test_stty_da_fermo(self):

@@ -64,9 +64,14 @@ def ripristinato(finale):
                             FINE[len(PULISCI_RIGA):]))
 
 
-def riscritture(scritto, domanda):
-    """The question written again on its own row, each right after the echo of a Ctrl-Z."""
-    return scritto.count(b"\r" + domanda)
+# The program's own line end before a text written again on a fresh row, as the terminal's ONLCR
+# turns it: never over the row the kernel holds.
+RIGA_NUOVA = b"\r\r\n"
+
+
+def riscritture(scritto, testo):
+    """The question or the invitation written again on a fresh row of its own."""
+    return scritto.count(RIGA_NUOVA + testo)
 
 
 def vestizione(programma):
