@@ -25,8 +25,8 @@ import unittest
 
 import testi
 from prove import OPZIONI, principale, righe, tabella
-from pseudoterminale import (LatoMaster, di_nuovo_in_lettura, disegna, in_lettura, processi,
-                             stato_processo)
+from pseudoterminale import (LatoMaster, di_nuovo_in_lettura, disegna, in_lettura,
+                             mostra_cio_che_si_suddivide, processi, stato_processo)
 
 RIGHE, COLONNE = 30, 80
 ATTESA = 10.0
@@ -417,6 +417,10 @@ FILE_SENZA_A_CAPO = "file senza a capo"  # the file holds the question, the invi
 
 CTRL_Z, CTRL_D = b"\x1a", b"\x04"
 STOP = "SIGSTOP"  # not a key: the signal sent to the job in front, as a system monitor sends it
+CONT = "SIGCONT"  # not a key: the signal sent to the program's group, wherever it is
+ECO = "eco"          # the keys' echo on the screen, and nothing more
+SUDDIVISO = "suddiviso"  # the pause; the last question shows the answer typed, and it is split
+FERMO_DIETRO = "fermo dietro"  # the shell reports the job stopped again, reading from behind
 FERMATO = "fermato"  # the shell reports the job stopped (it could put nothing back)
 FERMATI_TUTTI = "fermati tutti"  # the shell reports the job stopped, and the program is stopped
 
@@ -462,9 +466,28 @@ LAVORI = [
     # Typed while sleep runs, before the question exists: the refusal still starts its own row.
     ("battuto prima della domanda", [], "sleep 0.5; {p}", [(b"abc\r", RIFIUTO_SOTTO), (b"x", FINE)]),
     # Stopped from outside, where it could put nothing back: fg dresses it again, with the
-    # pause's modes read again and set.
+    # pause's modes read again and set, and one key ends the pause, wherever the continue found
+    # it: in front, or behind the shell (bg, or SIGCONT from outside), where it stops at its read.
     ("sigstop alla pausa, fg", [], "{p}",
      [(b"{r}\r", PAUSA), (STOP, FERMATO), (b"fg\r", PAUSA), (b"x", FINE)]),
+    ("sigstop alla pausa, bg, fg", [], "{p}",
+     [(b"{r}\r", PAUSA), (STOP, FERMATO), (b"bg\r", FERMO_DIETRO), (b"fg\r", PAUSA),
+      (b"x", FINE)]),
+    ("sigstop alla pausa, sigcont, fg", [], "{p}",
+     [(b"{r}\r", PAUSA), (STOP, FERMATO), (CONT, FERMO_DIETRO), (b"fg\r", PAUSA), (b"x", FINE)]),
+    # 12 typed, then stopped from outside: the shell takes the 12 (Ctrl-U drops it there), and fg
+    # brings the question back on a row of its own, with nothing after it on the screen or in
+    # the kernel: the answer typed then is what is split.
+    ("12, sigstop alla domanda, fg", [], "{p}",
+     [(None, DOMANDA), (b"12", ECO), (STOP, FERMATO), (b"\x15fg\r", DOMANDA),
+      (b"34\r", SUDDIVISO), (b"x", FINE)]),
+    ("12, sigstop e sigcont alla domanda, fg", [], "{p}",
+     [(None, DOMANDA), (b"12", ECO), (STOP, FERMATO), (CONT, FERMO_DIETRO), (b"\x15fg\r", DOMANDA),
+      (b"34\r", SUDDIVISO), (b"x", FINE)]),
+    # Started with SIGTSTP ignored: Ctrl-Z still throws the typed line away, and the question
+    # comes again on a row of its own.
+    ("TSTP ignorato dal genitore, 12, ctrl-z alla domanda", [], "(trap '' TSTP; exec {p})",
+     [(None, DOMANDA), (b"12", ECO), (CTRL_Z, DOMANDA), (b"34\r", SUDDIVISO), (b"x", FINE)]),
 ]
 
 
@@ -518,8 +541,14 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.partito(programma, comando)
         for tasti, atteso in passi:
             dopo = self.inizio if tasti is None else len(self.shell.letto)
+            self.tasti = tasti
             if tasti == STOP:
                 os.killpg(os.tcgetpgrp(self.shell.master), signal.SIGSTOP)
+            elif tasti == CONT:
+                gruppi = {os.getpgid(pid) for pid in processi(getattr(OPZIONI, programma["nome"]),
+                                                              sessione=self.shell.pid)}
+                for gruppo in gruppi:
+                    os.killpg(gruppo, signal.SIGCONT)
             elif tasti is not None:
                 self.shell.scrivi(tasti.replace(b"{r}", programma["risposta"]))
             getattr(self, "atteso_" + atteso.replace(" ", "_"))(programma, dopo)
@@ -586,6 +615,18 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
             self.shell.aspetta_prompt(dopo)
         self.fino_alla_fermata(dopo, "the job did not stop")
         self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))
+
+    def atteso_eco(self, programma, dopo):
+        self.shell.aspetta(self.tasti, dopo)
+
+    def atteso_suddiviso(self, programma, dopo):
+        self.shell.aspetta_pausa(dopo)
+        celle, _ = self.shell.schermo()
+        mostra_cio_che_si_suddivide(self, [testo for _, testo in celle], programma["domanda"],
+                                    self.tasti.rstrip(b"\r").decode())
+
+    def atteso_fermo_dietro(self, programma, dopo):
+        self.fino_alla_fermata(dopo, "the job did not stop at its read from behind")
 
     def atteso_fermato(self, programma, dopo):
         self.shell.aspetta_prompt(self.shell.aspetta(b"Stopped", dopo))

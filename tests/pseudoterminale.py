@@ -5,6 +5,7 @@ import contextlib
 import fcntl
 import os
 import platform
+import re
 import resource
 import select
 import signal
@@ -93,6 +94,27 @@ def disegna(byte, righe, colonne):
     uscita = subprocess.run([OPZIONI.schermo, str(righe), str(colonne)], input=byte,
                             capture_output=True, check=True).stdout.decode().splitlines()
     return [tuple(riga.split("|", 1)) for riga in uscita[:righe]], int(uscita[righe].split()[1])
+
+
+def mostra_cio_che_si_suddivide(prova, righe, domanda, atteso, scartato=None):
+    """On the screen's rows (their text), the last question shows `atteso`, and the euro table
+    splits it. Before it, an earlier question whose answer was thrown away shows that answer and
+    the ^Z that threw it away (where `scartato`), so it cannot pass for an answer."""
+    righe = [riga.rstrip() for riga in righe]
+    domande = [r for r, riga in enumerate(righe) if riga.startswith(domanda)]
+    schermo = "\n".join(righe)
+    prova.assertTrue(domande, schermo)
+    prova.assertEqual(righe[domande[-1]], domanda + atteso, schermo)
+    if scartato:
+        prova.assertGreater(len(domande), 1, schermo)
+        prova.assertTrue("".join(righe[domande[-2]:domande[-1]]).endswith(scartato + "^Z"),
+                         schermo)
+    conti, resto = [], int(atteso)
+    for taglio in (500, 200, 100, 50, 20, 10, 5, 2, 1):
+        conti.append(f"{resto // taglio:5} da {taglio:3}")
+        resto %= taglio
+    tabella = [riga for riga in righe if re.fullmatch(r" *\d+ da +\d+", riga)][:9]
+    prova.assertEqual(tabella, conti, schermo)
 
 
 class LatoMaster:

@@ -26,7 +26,7 @@ import time
 import unittest
 
 from prove import OPZIONI, principale, righe, tabella
-from pseudoterminale import ATTESA, Sessione, disegna
+from pseudoterminale import ATTESA, Sessione, disegna, mostra_cio_che_si_suddivide
 from testi import (COLORI_PREDEFINITI, DECIMALI, DEI_SANITIZZATORI, ESC, FINE, INTERO, INVITO,
                    PULISCI_RIGA, PULISCI_SOTTO, RIFIUTO_INTERO, RIGA_NUOVA, RIPRENDI_TITOLO, RIPRISTINO,
                    SALVA_TITOLO, ripristinato, ripristino, riscritture, vestizione)
@@ -428,26 +428,6 @@ class ProvaTerminale(unittest.TestCase):
         celle, _ = disegna(sessione.leggi_tutto(), righe, colonne)
         return [testo.rstrip() for _, testo in celle]
 
-    def mostra_cio_che_si_suddivide(self, programma, righe, atteso, scartato):
-        """The last question on the screen shows `atteso`, and the euro table splits it. Before
-        it, an earlier question whose answer was thrown away shows that answer and the ^Z that
-        threw it away (where `scartato`), so it cannot pass for an answer."""
-        domanda = programma["domanda"].decode()
-        domande = [r for r, riga in enumerate(righe) if riga.startswith(domanda)]
-        schermo = "\n".join(righe)
-        self.assertTrue(domande, schermo)
-        self.assertEqual(righe[domande[-1]], domanda + atteso, schermo)
-        if scartato:
-            self.assertGreater(len(domande), 1, schermo)
-            self.assertTrue("".join(righe[domande[-2]:domande[-1]]).endswith(scartato + "^Z"),
-                            schermo)
-        conti, resto = [], int(atteso)
-        for taglio in (500, 200, 100, 50, 20, 10, 5, 2, 1):
-            conti.append(f"{resto // taglio:5} da {taglio:3}")
-            resto %= taglio
-        tabella = [riga for riga in righe if re.fullmatch(r" *\d+ da +\d+", riga)][:9]
-        self.assertEqual(tabella, conti, schermo)
-
     @tabella
     def test_lo_schermo_mostra_cio_che_si_suddivide(self):
         # 12 typed, then what may make the screen and the kernel's line part: after the question
@@ -501,8 +481,8 @@ class ProvaTerminale(unittest.TestCase):
                     dopo = sessione.aspetta(RIGA_NUOVA + programma["domanda"], dopo)
                 sessione.scrivi(dopo_tra.encode() + b"\r")
                 sessione.in_pausa()
-                self.mostra_cio_che_si_suddivide(
-                    programma, self.schermo(sessione, 40, opzioni["colonne"]), atteso, scartato)
+                mostra_cio_che_si_suddivide(self, self.schermo(sessione, 40, opzioni["colonne"]),
+                                            programma["domanda"].decode(), atteso, scartato)
                 sessione.scrivi(b"x")
                 self.fine_orfano(sessione, come)
 
