@@ -24,15 +24,17 @@ void impostaColori(const char* colori);
 // dopo di se', e lungPresa ne prende i byte, che la lettura legge per primi. Da' la riga presa.
 const char* scriviDomanda(const char* domanda, std::size_t& lungPresa);
 
-// Lo standard input non ha da dare ora (non bloccante): aspetta che abbia. Falso se non si puo'.
-bool aspettaIngresso(std::FILE* ingresso);
+// Come aspettare che lo standard input abbia da dare, perche' una lettura non bloccante non dia
+// EAGAIN (un terminale lasciato non bloccante): la funzione da dare alla lettura, o nullptr.
+using AttesaIngresso = void (*)(std::FILE* ingresso);
+AttesaIngresso attesaIngresso();
 
 // La risposta e' stata letta, accettata o no, fino al carattere fine (EOF alla fine
 // dell'ingresso): la domanda non si riscrive piu'. Se l'eco del terminale non ha chiuso la riga
 // della risposta sotto la domanda, la chiude. errno resta quello della lettura.
 void rispostaLetta(int fine);
 
-// Lo standard output non si e' potuto scrivere: nessuno vedrebbe un invito, si finisce.
+// Lo standard output, svuotato, non si e' potuto scrivere: nessuno vedrebbe la domanda.
 bool uscitaFallita();
 
 // Scrive sullo standard output, come printf; sul terminale dello standard output al piu' 511
@@ -48,7 +50,7 @@ void stampaSu(std::FILE* flusso, const char* formato, std::va_list argomenti);
 
 // "PAUSE": scrive l'invito a premere un tasto e ne aspetta uno. Falso se lo standard input
 // non si e' potuto leggere, errno dice perche'; senza invito se il terminale non ha dato
-// nemmeno la risposta.
+// nemmeno la risposta; senza attesa se lo standard output non si e' potuto scrivere.
 bool pausa();
 
 // Rimette il terminale come era prima del primo comando. Si puo' chiamare

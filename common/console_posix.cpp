@@ -120,15 +120,20 @@ bool inPrimoPiano(int fd)
     return gruppo < 0 || gruppo == getpgrp();
 }
 
-// Aspetta che fd si possa leggere o scrivere: un file non bloccante che ora non puo'.
+// Aspetta che fd si possa leggere o scrivere, anche oltre un segnale; falso se non si puo'.
 bool aspettaPronto(int fd, bool scrivere)
 {
-    fd_set pronti;
-    FD_ZERO(&pronti);
-    FD_SET(fd, &pronti);
-    const int esito = pselect(fd + 1, scrivere ? nullptr : &pronti, scrivere ? &pronti : nullptr,
-                              nullptr, nullptr, nullptr);
-    return esito > 0 || (esito < 0 && errno == EINTR);
+    for (;;) {
+        fd_set pronti;
+        FD_ZERO(&pronti);
+        FD_SET(fd, &pronti);
+        const int esito = pselect(fd + 1, scrivere ? nullptr : &pronti,
+                                  scrivere ? &pronti : nullptr, nullptr, nullptr, nullptr);
+        if (esito > 0)
+            return true;
+        if (esito < 0 && errno != EINTR)
+            return false;
+    }
 }
 
 // Sullo standard output; un errore resta segnato, e l'esecuzione finisce con 2.
@@ -219,8 +224,9 @@ bool stessiModi(const termios& a, const termios& b)
 bool allinea(const volatile Vestito& chiesto, const char* testo = nullptr, int colonne = 0,
              bool daCapo = false)
 {
-    const bool davanti = inPrimoPiano(STDIN_FILENO) && inPrimoPiano(STDOUT_FILENO);
-    const bool rifai = davanti && std::exchange(t.ripreso, 0) != 0;
+    const bool rifai = t.ripreso != 0 && inPrimoPiano(STDIN_FILENO) && inPrimoPiano(STDOUT_FILENO);
+    if (rifai)
+        t.ripreso = 0;
     termios ora{};
     if (rifai && t.messo.modi &&
         !(tcgetattr(STDIN_FILENO, &ora) == 0 && stessiModi(ora, t.modiPausa)))
@@ -595,7 +601,12 @@ const char* scriviDomanda(const char* domanda, std::size_t& lung)
     return presa;
 }
 
-bool aspettaIngresso(std::FILE* /*ingresso*/) { return aspettaPronto(STDIN_FILENO, false); }
+AttesaIngresso attesaIngresso()
+{
+    if (!terminale(STDIN_FILENO))
+        return nullptr;
+    return [](std::FILE* /*ingresso*/) { aspettaPronto(STDIN_FILENO, false); };
+}
 
 // Dove l'eco non ha chiuso la riga della risposta (Ctrl-D, eco spenta, ingresso su un altro
 // terminale, una riga presa prima della domanda) la chiude il programma, senza ESC [ K. Il resto
@@ -629,11 +640,7 @@ void rispostaLetta(int fine)
     errno = errnoLettura;
 }
 
-bool uscitaFallita()
-{
-    svuota();
-    return t.scritturaFallita != 0 || std::ferror(stdout) != 0;
-}
+bool uscitaFallita() { return t.scritturaFallita != 0 || std::ferror(stdout) != 0; }
 
 void stampaSu(std::FILE* flusso, const char* formato, std::va_list argomenti)
 {
@@ -656,7 +663,8 @@ void stampaSu(std::FILE* flusso, const char* formato, std::va_list argomenti)
 }
 
 // Il tasto, con i segnali che passano solo nell'attesa: una fermata dopo la lettura non riscrive
-// l'invito. Un terminale che non ha dato la risposta non dara' il tasto: niente invito.
+// l'invito. Un terminale che non ha dato la risposta non dara' il tasto: niente invito. Dove lo
+// standard output non si scrive, nessuno vedrebbe l'invito: niente attesa.
 bool pausa()
 {
     const bool daTerminale = terminale(STDIN_FILENO);
@@ -665,6 +673,10 @@ bool pausa()
         return false;
     }
     aspetta(invito, true);
+    if (uscitaFallita()) {  // un invito che nessuno vede non aspetta
+        t.attesa = nullptr;
+        return true;
+    }
     SegnaliFermi fermi;
     t.voluto.modi = daTerminale;
     allinea(t.voluto);  // in secondo piano, alla ripresa in primo piano

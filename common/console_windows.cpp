@@ -48,6 +48,9 @@ bool pausa()
     // I tasti battuti prima dell'invito (un secondo Invio) non sono il tasto della pausa.
     if (console(STD_INPUT_HANDLE))
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+    svuota();
+    if (uscitaFallita())  // nessuno vedrebbe l'invito
+        return true;
     esegui("PAUSE");
     return true;
 }
@@ -69,13 +72,9 @@ const char* scriviDomanda(const char* domanda, std::size_t& lungPresa)
     return "";
 }
 
-bool aspettaIngresso(std::FILE* /*ingresso*/) { return false; }
+AttesaIngresso attesaIngresso() { return nullptr; }
 
-bool uscitaFallita()
-{
-    svuota();
-    return scritturaFallita != 0 || std::ferror(stdout) != 0;
-}
+bool uscitaFallita() { return scritturaFallita != 0 || std::ferror(stdout) != 0; }
 
 // La console fa da se' l'eco della riga: dopo la risposta si e' gia' a capo. Il resto della riga,
 // di qualunque lunghezza, e' della risposta: non della pausa, ne' dell'interprete dopo la fine.

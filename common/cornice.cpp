@@ -19,7 +19,7 @@ Lettura chiedi(const char* domanda, Lettura (*leggi)(const Ingresso&, Valore&, i
     if (uscitaFallita())
         return Lettura::erroreLettura;
     const Lettura esito =
-        leggi(Ingresso{stdin, presa, lungPresa, aspettaIngresso}, stipendio, &fine);
+        leggi(Ingresso{stdin, presa, lungPresa, attesaIngresso()}, stipendio, &fine);
     rispostaLetta(fine);
     return esito;
 }
@@ -89,8 +89,7 @@ int nonLetto(const char* programma)
 
 int concludi(const char* programma, int stato)
 {
-    // Un invito che nessuno vedrebbe non aspetta: la fine, con l'errore di scrittura.
-    if (uscitaFallita() || pausa())
+    if (pausa())
         return termina(programma, stato);
     // Il tasto non si e' potuto leggere: il perche', se l'errore di lettura non e' gia' detto.
     if (stato != uscitaErrore)

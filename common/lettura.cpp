@@ -1,7 +1,6 @@
 #include "lettura.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
@@ -16,10 +15,20 @@ constexpr std::int64_t esponenteMassimo = 100000;
 // quattro volte i caratteri letti, lo puo' compensare, e dieci volte tanto sta nei 64 bit.
 constexpr std::int64_t esponenteScrittoMassimo = std::int64_t{1} << 59;
 
-// Da dove si legge, e l'ultimo carattere letto: quello che ha chiuso il numero.
+// Lo stream, e l'ultimo carattere letto: quello che ha chiuso il numero.
 struct Fonte {
-    Ingresso da;
+    std::FILE* file;
     int ultimo;
+};
+
+// Un terminale: prima la riga gia' presa, e dove una lettura bloccherebbe si aspetta. Un tipo a
+// parte, perche' il controllo non costi nulla ai caratteri di un file o di una pipe.
+struct FonteAttenta {
+    std::FILE* file;
+    int ultimo;
+    const char* preso;
+    const char* finePreso;
+    void (*aspetta)(std::FILE*);
 };
 
 // Un programma ha un filo solo: la lettura non ha bisogno del lucchetto dello stream.
@@ -34,18 +43,18 @@ int prendi(std::FILE* file)
 
 int leggi(Fonte& ingresso)
 {
-    Ingresso& da = ingresso.da;
-    if (da.lungPreso > 0) {
-        --da.lungPreso;
-        return ingresso.ultimo = static_cast<unsigned char>(*da.preso++);
-    }
-    ingresso.ultimo = prendi(da.file);
-    // Una lettura che bloccherebbe non e' un errore: si aspetta che ci sia da leggere.
-    while (ingresso.ultimo == EOF && std::ferror(da.file) != 0 && errno == EAGAIN &&
-           da.aspetta != nullptr && da.aspetta(da.file)) {
-        std::clearerr(da.file);
-        ingresso.ultimo = prendi(da.file);
-    }
+    ingresso.ultimo = prendi(ingresso.file);
+    return ingresso.ultimo;
+}
+
+// Letto solo quando c'e' da leggere: anche non bloccante, il terminale non da' EAGAIN.
+int leggi(FonteAttenta& ingresso)
+{
+    if (ingresso.preso != ingresso.finePreso)
+        return ingresso.ultimo = static_cast<unsigned char>(*ingresso.preso++);
+    if (ingresso.aspetta != nullptr)
+        ingresso.aspetta(ingresso.file);
+    ingresso.ultimo = prendi(ingresso.file);
     return ingresso.ultimo;
 }
 
@@ -61,6 +70,7 @@ bool cifra(int c, bool esadecimale)
     return esadecimale && m >= 'a' && m <= 'f';
 }
 
+template <typename Fonte>
 int saltaSpazi(Fonte& ingresso)
 {
     int c = leggi(ingresso);
@@ -70,6 +80,7 @@ int saltaSpazi(Fonte& ingresso)
 }
 
 // Confronta senza badare alle maiuscole il resto di una parola gia' iniziata.
+template <typename Fonte>
 bool seguito(Fonte& ingresso, const char* resto)
 {
     for (; *resto != '\0'; ++resto) {
@@ -150,6 +161,7 @@ private:
 
 // L'esponente dopo "e" o "p", gia' letta: segno facoltativo e cifre. Senza cifre
 // vale 0, come per la libreria C. c diventa il carattere che lo chiude.
+template <typename Fonte>
 std::int64_t leggiEsponente(Fonte& ingresso, int& c)
 {
     c = leggi(ingresso);
@@ -164,6 +176,7 @@ std::int64_t leggiEsponente(Fonte& ingresso, int& c)
 
 // Legge mantissa ed esponente a partire da c.
 // giaCifra: uno zero e' gia' stato letto (quello di un possibile "0x").
+template <typename Fonte>
 Lettura leggiMantissa(Fonte& ingresso, int c, bool esadecimale, bool giaCifra, bool negativo,
                       double& valore)
 {
@@ -191,14 +204,16 @@ Lettura leggiMantissa(Fonte& ingresso, int c, bool esadecimale, bool giaCifra, b
 }
 
 // Cio' che non e' un numero perche' l'ingresso si e' rotto e' un errore di lettura.
+template <typename Fonte>
 Lettura distingui(Lettura esito, const Fonte& ingresso, int* fine)
 {
     if (fine != nullptr)
         *fine = ingresso.ultimo;
-    return esito == Lettura::nonNumero && std::ferror(ingresso.da.file) ? Lettura::erroreLettura
-                                                                        : esito;
+    return esito == Lettura::nonNumero && std::ferror(ingresso.file) ? Lettura::erroreLettura
+                                                                     : esito;
 }
 
+template <typename Fonte>
 Lettura intero(Fonte& ingresso, std::int32_t& valore)
 {
     int c = saltaSpazi(ingresso);
@@ -221,6 +236,7 @@ Lettura intero(Fonte& ingresso, std::int32_t& valore)
     return Lettura::riuscita;
 }
 
+template <typename Fonte>
 Lettura decimale(Fonte& ingresso, double& valore)
 {
     int c = saltaSpazi(ingresso);
@@ -258,24 +274,34 @@ Lettura decimale(Fonte& ingresso, double& valore)
 
 Lettura leggiIntero(const Ingresso& ingresso, std::int32_t& valore, int* fine)
 {
-    Fonte fonte{ingresso, EOF};
+    if (ingresso.lungPreso == 0 && ingresso.aspetta == nullptr)
+        return leggiIntero(ingresso.file, valore, fine);
+    FonteAttenta fonte{ingresso.file, EOF, ingresso.preso, ingresso.preso + ingresso.lungPreso,
+                       ingresso.aspetta};
     const Lettura esito = intero(fonte, valore);
     return distingui(esito, fonte, fine);
 }
 
 Lettura leggiDecimale(const Ingresso& ingresso, double& valore, int* fine)
 {
-    Fonte fonte{ingresso, EOF};
+    if (ingresso.lungPreso == 0 && ingresso.aspetta == nullptr)
+        return leggiDecimale(ingresso.file, valore, fine);
+    FonteAttenta fonte{ingresso.file, EOF, ingresso.preso, ingresso.preso + ingresso.lungPreso,
+                       ingresso.aspetta};
     const Lettura esito = decimale(fonte, valore);
     return distingui(esito, fonte, fine);
 }
 
 Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore, int* fine)
 {
-    return leggiIntero(Ingresso{ingresso, "", 0, nullptr}, valore, fine);
+    Fonte fonte{ingresso, EOF};
+    const Lettura esito = intero(fonte, valore);
+    return distingui(esito, fonte, fine);
 }
 
 Lettura leggiDecimale(std::FILE* ingresso, double& valore, int* fine)
 {
-    return leggiDecimale(Ingresso{ingresso, "", 0, nullptr}, valore, fine);
+    Fonte fonte{ingresso, EOF};
+    const Lettura esito = decimale(fonte, valore);
+    return distingui(esito, fonte, fine);
 }

@@ -22,13 +22,13 @@ enum class Lettura {
 Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore, int* fine = nullptr);
 
 // Da dove si legge: prima i byte gia' presi dal file (una riga battuta prima della domanda), poi
-// il file. Se il file non ha nulla da dare ora (EAGAIN: un terminale lasciato non bloccante),
-// aspetta, se c'e', attende che l'abbia, e la lettura riprende; falso se non si puo' aspettare.
+// il file. aspetta, se c'e', attende prima di ogni lettura del file che abbia da dare, perche'
+// non dia EAGAIN (un terminale lasciato non bloccante). Senza l'uno ne' l'altro, il solo file.
 struct Ingresso {
     std::FILE* file;
     const char* preso;
     std::size_t lungPreso;
-    bool (*aspetta)(std::FILE* file);
+    void (*aspetta)(std::FILE* file);
 };
 Lettura leggiIntero(const Ingresso& ingresso, std::int32_t& valore, int* fine = nullptr);
 

@@ -1,5 +1,5 @@
 /* A real fault at the pause, for the terminal tests: preloaded into a program, it replaces the
- * pselect the pause waits in. TAGLI_GUASTO says which:
+ * pselect the pause waits in (the one given a signal mask). TAGLI_GUASTO says which:
  *   trappola  a breakpoint left in the code (SIGTRAP)
  *   sistema   a system call that a seccomp sandbox traps (SIGSYS)
  *   pila      a stack overflow (SIGSEGV, on a stack that is full)
@@ -44,7 +44,8 @@ static void chiamata_vietata(void)
 int pselect(int n, fd_set* lettura, fd_set* scrittura, fd_set* eccezioni,
             const struct timespec* attesa, const sigset_t* maschera)
 {
-    const char* guasto = getenv("TAGLI_GUASTO");
+    /* The pause's wait is the one that lets signals through, with a mask of its own. */
+    const char* guasto = maschera != NULL ? getenv("TAGLI_GUASTO") : NULL;
     if (guasto != NULL && strcmp(guasto, "trappola") == 0) {
 #if defined(__x86_64__) || defined(__i386__)
         __asm__ volatile("int3");

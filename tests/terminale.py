@@ -786,17 +786,30 @@ class ProvaTerminale(unittest.TestCase):
         self.controlla_ripristino(sessione, dopo)
         self.assertFalse(os.get_blocking(sessione.slave))
 
+    @tabella
     def test_uscita_che_non_si_scrive(self):
-        # SIGPIPE ignored, standard output a pipe nobody reads: the question cannot be shown, so
-        # nothing is asked and no key awaited; the run ends at once with 2, and says why.
-        lettura, scrittura = os.pipe()
-        os.close(lettura)
-        self.addCleanup(os.close, scrittura)
-        sessione = self.sessione(INTERO, file_uscita=scrittura, ignorati=(signal.SIGPIPE,))
-        self.assertEqual(sessione.stato(), "fine 2")
-        self.assertEqual(sessione.leggi_tutto(),
-                         b"tagli-intero: errore di scrittura: Broken pipe\r\n")
-        self.assertEqual(sessione.modi(), sessione.modi_iniziali)
+        # SIGPIPE ignored, standard output a pipe nobody reads: what cannot be shown is not
+        # waited on. Gone before the question, nothing is asked; gone after it, the answer is
+        # read but no key awaited. Either way the run ends at once with 2, and says why.
+        for nome in righe(["prima della domanda", "dopo la domanda"], lambda riga: riga):
+            with self.subTest(nome), tempfile.TemporaryDirectory() as cartella:
+                if nome == "prima della domanda":
+                    lettura, scrittura = os.pipe()
+                    os.close(lettura)
+                    self.addCleanup(os.close, scrittura)
+                else:  # a named pipe, whose one reader, opened after the start, is the test
+                    scrittura = os.path.join(cartella, "uscita")
+                    os.mkfifo(scrittura)
+                sessione = self.sessione(INTERO, file_uscita=scrittura,
+                                         ignorati=(signal.SIGPIPE,))
+                if nome == "dopo la domanda":
+                    with open(scrittura, "rb", buffering=0) as uscita:
+                        self.assertEqual(uscita.read(len(INTERO["domanda"])), INTERO["domanda"])
+                    sessione.scrivi(b"388\r")
+                self.assertEqual(sessione.stato(), "fine 2")
+                self.assertTrue(sessione.leggi_tutto().endswith(
+                    b"tagli-intero: errore di scrittura: Broken pipe\r\n"), sessione.letto)
+                self.assertEqual(sessione.modi(), sessione.modi_iniziali)
 
     def test_errore_di_lettura_dopo_la_domanda(self):
         # Standard input a folder: the question is on the terminal, and the read error's
