@@ -597,7 +597,7 @@ def prova_sospensione(prova, frase, documento):
 @ingresso(lambda frase, documento: documento.programmi)
 def prova_fermata_impossibile(prova, frase, documento):
     """Leading a session of its own, the program takes Ctrl-Z at the question and at the pause
-    without stopping: what was typed before it is gone, the question is written again on its row,
+    without stopping: what was typed before it is gone, the question is written again on a row,
     each text shows once, and the key still ends it."""
     programma = programma_di(documento)
     aperta = pseudoterminale.Sessione(SESSIONI[programma], capo_sessione=True)
@@ -1583,14 +1583,14 @@ AFFERMAZIONI = [
      "tiene.", prova_sospensione),
     (README, "In a window opened from the desktop's menu, where no shell can continue the program, "
      "Ctrl-Z does not stop it: the terminal throws away what was typed before it, and the "
-     "question shows again on its row.", prova_fermata_impossibile),
+     "question shows again on a row of its own.", prova_fermata_impossibile),
     (EN, "Where no shell can continue the program, as in a window opened from the desktop's menu, "
      "where it leads a session of its own, Ctrl-Z does not stop it: the terminal throws away "
-     "what was typed before it, and the question shows again on its row.",
+     "what was typed before it, and the question shows again on a row of its own.",
      prova_fermata_impossibile),
     (IT, "Dove nessuna shell può riprendere il programma, come in una finestra aperta dal menu "
      "della scrivania, dove guida una sessione sua, Ctrl-Z non lo ferma: il terminale scarta ciò "
-     "che era stato battuto prima, e la domanda torna sulla sua riga.",
+     "che era stato battuto prima, e la domanda torna su una riga nuova.",
      prova_fermata_impossibile),
     (README, "When standard output is not a terminal the programs write plain text only, and when "
      "standard input is not a terminal they do not wait.", prova_senza_terminale),
@@ -1936,6 +1936,12 @@ AFFERMAZIONI = [
     (EN, "What is typed while the program is stopped does not end the pause.",
      nella_suite("terminale::tasto_battuto_da_fermo_non_conta::ctrl-z",
                  "terminale::tasto_battuto_da_fermo_non_conta::sigstop,capo_della_sessione")),
+    (EN, "After a stop from outside, such as a system monitor's Stop and Continue, the question "
+         "shows again on a row of its own, and an answer not yet ended with Enter is thrown away.",
+     nella_suite("terminale::lo_schermo_mostra_cio_che_si_suddivide::sigstop_e_sigcont",
+                 "terminale::lo_schermo_mostra_cio_che_si_suddivide::sigcont_da_solo")),
+    (EN, "An answer typed before the question shows after it.",
+     nella_suite("terminale::riga_battuta_prima_della_domanda::388")),
     (EN, "TERM Unset, empty or dumb turns off the title and the colours; st, st-... and rxvt... "
          "turn off the title.",
      prova_term),
@@ -2129,6 +2135,13 @@ AFFERMAZIONI = [
     (IT, "Ciò che si digita mentre il programma è sospeso non fa finire la pausa.",
      nella_suite("terminale::tasto_battuto_da_fermo_non_conta::ctrl-z",
                  "terminale::tasto_battuto_da_fermo_non_conta::sigstop,capo_della_sessione")),
+    (IT, "Dopo una sospensione venuta da fuori, come Sospendi e Riprendi di un monitor di "
+         "sistema, la domanda torna su una riga nuova, e una risposta non ancora chiusa con Invio "
+         "è scartata.",
+     nella_suite("terminale::lo_schermo_mostra_cio_che_si_suddivide::sigstop_e_sigcont",
+                 "terminale::lo_schermo_mostra_cio_che_si_suddivide::sigcont_da_solo")),
+    (IT, "Una risposta battuta prima della domanda si vede dopo di essa.",
+     nella_suite("terminale::riga_battuta_prima_della_domanda::388")),
     (IT, "TERM Non impostata, vuota o dumb disattiva il titolo e i colori; st, st-... e rxvt... "
          "disattivano il titolo.",
      prova_term),
