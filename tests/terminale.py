@@ -28,8 +28,8 @@ import unittest
 from prove import OPZIONI, principale, righe, tabella
 from pseudoterminale import ATTESA, Sessione, disegna, mostra_cio_che_si_suddivide
 from testi import (COLORI_PREDEFINITI, DECIMALI, DEI_SANITIZZATORI, ESC, FINE, INTERO, INVITO,
-                   PULISCI_RIGA, PULISCI_SOTTO, RIFIUTO_INTERO, RIGA_NUOVA, RIPRENDI_TITOLO, RIPRISTINO,
-                   SALVA_TITOLO, ripristinato, ripristino, riscritture, vestizione)
+                   PULISCI_RIGA, PULISCI_SOTTO, RIFIUTO_INTERO, RIGA_NUOVA, RIPRENDI_TITOLO,
+                   RIPRISTINO, SALVA_TITOLO, ripristinato, ripristino, riscritture, vestizione)
 
 
 def stesso_numero_su_un_altro_devpts(numero):
