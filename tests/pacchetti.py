@@ -27,6 +27,11 @@ def lista():
         return [r.split("#")[0].strip() for r in f if r.split("#")[0].strip()]
 
 
+# dpkg's states of a package whose files are all on the machine and configured: installed, or
+# waiting only for triggers, as while another job on the machine runs apt.
+PRESENTI = {"installed", "triggers-pending", "triggers-awaiting"}
+
+
 def installati():
     """Each installed package: (essential or required, the names it depends on or provides)."""
     uscita = subprocess.run(
@@ -36,7 +41,7 @@ def installati():
     pacchetti, forniti = {}, {}
     for riga in uscita.splitlines():
         nome, essenziale, priorita, dipendenze, fornisce, stato = riga.split("\t")
-        if stato != "installed":
+        if stato not in PRESENTI:
             continue
         nomi = {re.sub(r"[\s(:].*", "", d.strip()) for d in re.split(r"[,|]", dipendenze)}
         pacchetti[nome] = (essenziale == "yes" or priorita == "required", nomi - {""})
@@ -100,6 +105,26 @@ class ProvaPacchetti(unittest.TestCase):
                 self.assertTrue(da, f"no package owns {percorso}")
                 self.assertTrue(da & dalla_lista, f"{percorso} comes from {sorted(da)}, which "
                                 "no package of .ci/pacchetti is or depends on")
+
+    def test_un_pacchetto_in_attesa_dei_trigger_c_e(self):
+        # A package waiting only for another's triggers has its files: it counts; one removed
+        # with its settings left does not. dpkg-query is a stand-in that gives its lines.
+        righe = ("man-db\tno\tstandard\tlibc6, \t\ttriggers-pending\n"
+                 "file\tno\tstandard\tlibc6, \t\ttriggers-awaiting\n"
+                 "vecchio\tno\toptional\t, \t\tconfig-files\n"
+                 "libc6\tno\trequired\t, \t\tinstalled\n")
+        with tempfile.TemporaryDirectory() as cartella:
+            finto = os.path.join(cartella, "dpkg-query")
+            with open(finto, "w", encoding="utf-8") as f:
+                f.write(f"#!/bin/sh\nprintf '{righe}'\n")
+            os.chmod(finto, 0o755)
+            percorso = os.environ["PATH"]
+            os.environ["PATH"] = cartella + ":" + percorso
+            try:
+                pacchetti, _ = installati()
+            finally:
+                os.environ["PATH"] = percorso
+        self.assertEqual(sorted(pacchetti), ["file", "libc6", "man-db"])
 
     def test_l_installazione_non_chiede_nulla(self):
         # On a machine that lacks every package, as a user that is not root, with no terminal:
