@@ -911,7 +911,11 @@ class ProvaTerminale(unittest.TestCase):
                         fine = stato if stato.startswith("fine ") else None
                 self.assertEqual(fine, "fine 0")
                 sessione.leggi_tutto()
-                sessione.letto = sessione.letto.rstrip(b"x")  # the echo of keys typed at the end
+                # The echo of keys typed once the terminal was put back, between a stop's and a
+                # continue's sequences too: the terminal's, not the program's (no x is).
+                fine_pausa = sessione.letto.rindex(INVITO) + len(INVITO)
+                sessione.letto = (sessione.letto[:fine_pausa]
+                                  + sessione.letto[fine_pausa:].replace(b"x", b""))
                 self.assertTrue(ripristinato(sessione.letto), sessione.letto[-300:])
                 self.assertEqual(sessione.modi(), sessione.modi_iniziali)
                 self.assertEqual(sessione.letto.count(SALVA_TITOLO),
