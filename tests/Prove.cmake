@@ -68,6 +68,10 @@ function(tagli_prove prefisso driver)
       # No blank in a name: CTest keeps its timings in a file of blank-separated fields.
       string(REPLACE ", " "," voce_riga "${riga}")
       string(REPLACE " " "_" voce_riga "${voce_riga}")
+      # Pasted into ctest -R '^NAME$', a name selects its entry alone.
+      if(voce_riga MATCHES "[][\\\\|+*?^$()]")
+        message(FATAL_ERROR "${driver}: the row '${riga}' has a character of CTest's patterns")
+      endif()
       set(entrata "${prefisso}::${nome}::${voce_riga}")
       add_test(NAME "${entrata}"
                COMMAND "${arg_INTERPRETE}" "${percorso}" ${arg_ARGOMENTI} "${prova}" --riga "${riga}")

@@ -956,6 +956,9 @@ def main():
     if resto:
         raise SystemExit(f"e2e.py: unknown arguments {resto}")
     opzioni = prove.OPZIONI
+    if opzioni.elenca:  # the cases, one a line, by the names --caso takes (for both programs)
+        print("\n".join(dict.fromkeys(caso.nome for caso in CASI)))
+        return 0
     programmi = {INTERO: opzioni.intero, DECIMALI: opzioni.decimali}
 
     falliti = 0

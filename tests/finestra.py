@@ -439,8 +439,8 @@ LAVORI = [
       (b"x", FINE)]),
     ("stty tostop, &, fg", ["stty tostop"], "{p} &",
      [(None, NIENTE), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA), (b"x", FINE)]),
-    ("echo | programma &", [], "echo {r} | {p} &", [(None, FINITO_IN_CHIARO)]),
-    ("echo | programma", [], "echo {r} | {p}", [(None, FINE_VESTITA)]),
+    ("echo in pipe, &", [], "echo {r} | {p} &", [(None, FINITO_IN_CHIARO)]),
+    ("echo in pipe", [], "echo {r} | {p}", [(None, FINE_VESTITA)]),
     # Behind, and the terminal may not stop it: reading it gets an error, and nothing of the
     # terminal is touched, its modes least of all.
     ("TTIN e TTOU ignorati, &", [], "(trap '' TTIN TTOU; exec {p}) &", [(None, NON_LETTO)]),

@@ -71,10 +71,11 @@ def stesso_numero_su_un_altro_devpts(numero):
 
 
 def nome_del_segnale(segnale):
-    """sigterm, sigrtmin+5: the signal's name as the rows give it."""
+    """sigterm, sigrtmin piu 5: the signal's name as the rows give it, with no character that
+    would not paste into a CTest pattern."""
     if segnale in set(signal.Signals):
         return signal.Signals(segnale).name.lower()
-    return f"sigrtmin+{segnale - signal.SIGRTMIN}"
+    return f"sigrtmin piu {segnale - signal.SIGRTMIN}"
 
 
 def leggi_file(percorso):
@@ -178,7 +179,7 @@ class ProvaTerminale(unittest.TestCase):
             # name, where, how, expected exit status
             ("ctrl-c alla domanda", "domanda", b"\x03", -signal.SIGINT),
             ("ctrl-c alla pausa", "pausa", b"\x03", -signal.SIGINT),
-            ("ctrl-\\ alla pausa", "pausa", b"\x1c", -signal.SIGQUIT),
+            ("ctrl-barra rovescia alla pausa", "pausa", b"\x1c", -signal.SIGQUIT),
             ("sigterm alla pausa", "pausa", signal.SIGTERM, -signal.SIGTERM),
             ("sighup alla domanda", "domanda", signal.SIGHUP, -signal.SIGHUP),
             ("sighup alla pausa", "pausa", signal.SIGHUP, -signal.SIGHUP),
