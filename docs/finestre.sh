@@ -10,19 +10,21 @@ uscita=${2:-$(dirname "$0")}
 . "$(dirname "$0")/../tests/xvfb.sh"
 unset NO_COLOR
 
-# The terminal's own colours are black and grey, so that the picture shows the program's.
+# The terminal's own colours are black and grey, so that the picture shows the program's. xterm
+# logs what it receives: the question, then the invitation, are waited for there.
 finestra() {
   local programma=$1 righe=$2 risposta=$3
-  xterm -geometry "48x$righe" -bg black -fg grey -b 0 \
+  local nome=${programma##*/}
+  local registro="$lavoro/$nome.log"
+  xterm -geometry "48x$righe" -bg black -fg grey -b 0 -l -lf "$registro" \
     -e "$build/$programma" 2>/dev/null &
   local xterm=$!
   local id
   id=$(a_fuoco --pid "$xterm") || { echo "$programma: no window" >&2; exit 1; }
-  sleep 0.5
+  aspetta grep -q ": " "$registro" || { echo "$programma: no question" >&2; exit 1; }
   xdotool type --delay 30 "$risposta"
   xdotool key Return
-  sleep 1
-  local nome=${programma##*/}
+  aspetta grep -q "Premere un tasto" "$registro" || { echo "$programma: no pause" >&2; exit 1; }
   import -window "$id" -strip "png24:$uscita/$nome.png"
   xdotool key space
   wait "$xterm" || true

@@ -3,15 +3,13 @@
 window at the pause, in the program's colours, as large as the picture the README shows and small
 enough for a README, whatever the developer's environment holds (NO_COLOR among it).
 
-    figure.py --script docs/finestre.sh --build DIR
+    figure.py --script docs/finestre.sh --build DIR --convert PATH
 """
 
 import os
-import struct
 import subprocess
 import tempfile
 import unittest
-import zlib
 
 from prove import OPZIONI, principale
 
@@ -21,39 +19,15 @@ TERMINALE = (0, 0, 0)  # the terminal's own background, which the program paints
 
 
 def leggi_png(percorso):
-    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG, not interlaced."""
-    with open(percorso, "rb") as f:
-        dati = f.read()
-    assert dati[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pezzi, posto = {}, 8
-    while posto < len(dati):
-        lung, tipo = struct.unpack(">I4s", dati[posto:posto + 8])
-        pezzi.setdefault(tipo, []).append(dati[posto + 8:posto + 8 + lung])
-        posto += 12 + lung
-    larghezza, altezza, profondita, colore, _, _, intreccio = struct.unpack(">IIBBBBB",
-                                                                            pezzi[b"IHDR"][0])
-    assert profondita == 8 and colore in (2, 6) and not intreccio, (profondita, colore)
-    passo = 3 if colore == 2 else 4
-    grezzo = zlib.decompress(b"".join(pezzi[b"IDAT"]))
-    righe, prima = [], bytearray(larghezza * passo)
-    for y in range(altezza):
-        inizio = y * (larghezza * passo + 1)
-        filtro, riga = grezzo[inizio], bytearray(grezzo[inizio + 1:inizio + 1 + larghezza * passo])
-        for i in range(len(riga)):
-            a = riga[i - passo] if i >= passo else 0
-            b, c = prima[i], prima[i - passo] if i >= passo else 0
-            if filtro == 1:
-                riga[i] = (riga[i] + a) & 0xFF
-            elif filtro == 2:
-                riga[i] = (riga[i] + b) & 0xFF
-            elif filtro == 3:
-                riga[i] = (riga[i] + (a + b) // 2) & 0xFF
-            elif filtro == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                riga[i] = (riga[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        righe.append([tuple(riga[x * passo:x * passo + 3]) for x in range(larghezza)])
-        prima = riga
+    """(width, height, rows of (r, g, b)) of a picture, as ImageMagick's convert reads it."""
+    dimensioni = subprocess.run([OPZIONI.convert, percorso, "-format", "%w %h", "info:"],
+                                capture_output=True, text=True, check=True).stdout.split()
+    larghezza, altezza = int(dimensioni[0]), int(dimensioni[1])
+    pixel = subprocess.run([OPZIONI.convert, percorso, "-depth", "8", "rgb:-"],
+                           capture_output=True, check=True).stdout
+    assert len(pixel) == larghezza * altezza * 3, (percorso, len(pixel))
+    righe = [[tuple(pixel[i:i + 3]) for i in range(y * larghezza * 3, (y + 1) * larghezza * 3, 3)]
+             for y in range(altezza)]
     return larghezza, altezza, righe
 
 
@@ -77,4 +51,4 @@ class ProvaFigure(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    principale("script", "build")
+    principale("script", "build", "convert")

@@ -15,7 +15,7 @@ OPZIONI = argparse.Namespace()  # filled from the command line, for every driver
 
 # Paths made absolute: the tests change folder, and hand them to other programs.
 PERCORSI = ("intero", "decimali", "schermo", "guasti", "build", "readme", "licenza", "sorgenti",
-            "script", "interprete", "e2e", "pacchetto", "installato", "locali")
+            "script", "interprete", "e2e", "pacchetto", "installato", "locali", "convert")
 
 
 def analizzatore():

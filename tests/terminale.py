@@ -26,7 +26,8 @@ import time
 import unittest
 
 from prove import OPZIONI, principale, righe, tabella
-from pseudoterminale import ATTESA, Sessione, disegna, mostra_cio_che_si_suddivide
+from pseudoterminale import (ATTESA, Sessione, disegna, mostra_cio_che_si_suddivide,
+                             stato_processo)
 from testi import (COLORI_PREDEFINITI, DECIMALI, DEI_SANITIZZATORI, ESC, FINE, INTERO, INVITO,
                    PULISCI_RIGA, PULISCI_SOTTO, RIFIUTO_INTERO, RIGA_NUOVA, RIPRENDI_TITOLO,
                    RIPRISTINO, SALVA_TITOLO, ripristinato, ripristino, riscritture, vestizione)
@@ -76,6 +77,19 @@ def nome_del_segnale(segnale):
     if segnale in set(signal.Signals):
         return signal.Signals(segnale).name.lower()
     return f"sigrtmin piu {segnale - signal.SIGRTMIN}"
+
+
+def in_scrittura(pid):
+    """The process is in a write, as /proc shows it (x86_64 and aarch64)."""
+    with open(f"/proc/{pid}/syscall", encoding="ascii") as f:
+        campi = f.read().split()
+    return bool(campi) and campi[0] == {"aarch64": "64"}.get(os.uname().machine, "1")
+
+
+def in_attesa(pid, segnale):
+    """The signal, sent to the process, waits for it to let it through."""
+    stato = stato_processo(pid)
+    return bool(int(stato.get("ShdPnd", "0"), 16) & (1 << (segnale - 1)))
 
 
 def leggi_file(percorso):
@@ -621,17 +635,34 @@ class ProvaTerminale(unittest.TestCase):
         sessione = self.sessione(INTERO)
         dopo = sessione.aspetta(INTERO["domanda"])
         sessione.scrivi(b"\x13")
-        time.sleep(0.1)
+        # Held once a write that may not wait cannot be made: a mark the master side ignores.
+        prova = os.open(os.ttyname(sessione.slave), os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY)
+        self.addCleanup(os.close, prova)
+
+        def trattenuta():
+            try:
+                os.write(prova, b"\x1b_\x1b\\")
+            except BlockingIOError:
+                return True
+            return False
+        self.fino_a(trattenuta, "Ctrl-S does not hold the output")
         os.kill(sessione.pid, signal.SIGTSTP)
-        time.sleep(0.1)
+        # The stop's handler held in its write, then SIGTERM pending behind it: /proc shows both.
+        self.fino_a(lambda: in_scrittura(sessione.pid), "the stop's write is not held")
         os.kill(sessione.pid, signal.SIGTERM)
-        time.sleep(0.1)
+        self.fino_a(lambda: in_attesa(sessione.pid, signal.SIGTERM), "SIGTERM is not pending")
         sessione.scrivi(b"\x11")
         self.assertEqual(sessione.stato(), "fermo")
         os.kill(sessione.pid, signal.SIGCONT)
         self.assertEqual(self.fine(sessione), f"fine {-signal.SIGTERM}")
         self.controlla_ripristino(sessione, dopo)
         self.assertTrue(sessione.letto.endswith(ripristino(INTERO)), sessione.letto)
+
+    def fino_a(self, condizione, perche):
+        limite = time.monotonic() + ATTESA
+        while not condizione():
+            self.assertLess(time.monotonic(), limite, perche)
+            time.sleep(0.002)
 
     def test_fermata_subito_dopo_il_tasto(self):
         # A stop that comes once the key is read: the invitation is not written again, and the
