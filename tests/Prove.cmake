@@ -74,7 +74,7 @@ function(tagli_prove prefisso driver)
       endif()
       set(entrata "${prefisso}::${nome}::${voce_riga}")
       add_test(NAME "${entrata}"
-               COMMAND "${arg_INTERPRETE}" "${percorso}" ${arg_ARGOMENTI} "${prova}" --riga "${riga}")
+               COMMAND "${arg_INTERPRETE}" "${percorso}" ${arg_ARGOMENTI} "${prova}" "--riga=${riga}")
     endif()
     list(APPEND entrate "${entrata}")
   endforeach()

@@ -1536,7 +1536,9 @@ DEL_MODO = {False: README + HACKING + EN + IT + VOCI,
 # Sentences that the suite's own entries prove.
 RIGA_DELLA_RISPOSTA_CHIUSA = nella_suite(
     "finestra::ctrl_d_alla_domanda", "finestra::ctrl_d_dopo_il_battuto",
-    "terminale::ingresso_da_un_altro_terminale", "terminale::riga_della_risposta")
+    "terminale::ingresso_da_un_altro_terminale", "terminale::riga_della_risposta::eco",
+    "terminale::riga_della_risposta::-echo", "terminale::riga_della_risposta::-echo_echonl",
+    "terminale::riga_della_risposta::1100_caratteri")
 SOLO_IN_PRIMO_PIANO = nella_suite("lavori_bash::lavori::&,fg",
                                   "finestra::avviato_con_la_e_commerciale_poi_fg")
 DAL_SECONDO_PIANO = nella_suite("lavori_bash::lavori::&,fg", "lavori_bash::lavori::&,bg,fg",

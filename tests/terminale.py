@@ -527,6 +527,7 @@ class ProvaTerminale(unittest.TestCase):
                     if not battuto:
                         self.assertIn(PULISCI_RIGA + b"\r\ntagli-intero: serve un numero", scritti[0])
 
+    @tabella
     def test_riga_della_risposta(self):
         # Between the question and the tables, the answer's line ended once (by the terminal's
         # echo or by the program), then the empty line: whatever the modes and the answer's length.
@@ -1081,6 +1082,7 @@ class ProvaTerminale(unittest.TestCase):
                             scritto += os.read(altro_master, 4096)
                         self.assertEqual(scritto, messaggio + b"\r\n")
 
+    @tabella
     def test_vestizione_secondo_l_ambiente(self):
         # Where the terminal has no title stack the title is left alone; the colours are set.
         senza_titolo = INTERO["colori"] + PULISCI_SOTTO
