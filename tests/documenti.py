@@ -1280,8 +1280,8 @@ def prova_segnale_ignorato(prova, frase, documento):
     aperta.risposto()
     for segnale in segnali:
         os.kill(aperta.pid, segnale)
-    # An ignored signal wakes nothing, so there is no event to wait for: a timed check.
-    prova.assertTrue(aperta.nessuno_stato(0.3), "the program stopped or ended")
+    # An ignored signal is dropped as it is sent: the program waits on, with none pending.
+    prova.assertTrue(aperta.continua(), "the program stopped or ended")
     aperta.scrivi(b"x")
     prova.assertEqual(aperta.stato(), "fine 0")
 

@@ -463,8 +463,10 @@ LAVORI = [
     ("sh -c, ctrl-z alla domanda, fg", [], "sh -c '{p}; echo fatto'",
      [(None, DOMANDA), (CTRL_Z, FERMATI_TUTTI), (b"fg\r", DOMANDA), (b"{r}\r", PAUSA),
       (b"x", FINE)]),
-    # Typed while sleep runs, before the question exists: the refusal still starts its own row.
-    ("battuto prima della domanda", [], "sleep 0.5; {p}", [(b"abc\r", RIFIUTO_SOTTO), (b"x", FINE)]),
+    # Typed before the program starts, while read takes the line before it: the refusal still
+    # starts its own row.
+    ("battuto prima della domanda", [], "read -r riga; {p}",
+     [(b"\rabc\r", RIFIUTO_SOTTO), (b"x", FINE)]),
     # Stopped from outside, where it could put nothing back: fg dresses it again, with the
     # pause's modes read again and set, and one key ends the pause, wherever the continue found
     # it: in front, or behind the shell (bg, or SIGCONT from outside), where it stops at its read.
@@ -555,8 +557,8 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
 
     def partito(self, programma, comando):
         """Waits until a program started in the foreground has asked its question; not after a
-        sleep, while which its answer is typed."""
-        if "&" in comando or "|" in comando or comando.startswith("sleep"):
+        read, before which its answer is typed."""
+        if "&" in comando or "|" in comando or comando.startswith("read"):
             return
         domanda = programma["domanda"].encode()
         if ">out" not in comando:
