@@ -1493,17 +1493,14 @@ def entrate_della_suite():
     """The names of the suite's entries in this build folder, and whether it must hold every
     one (TAGLI_OGNI_PROVA)."""
     with open(os.path.join(OPZIONI.build, "CMakeCache.txt"), encoding="utf-8") as f:
-        ogni = re.search(r"^TAGLI_OGNI_PROVA:BOOL=(ON|1|TRUE)$", f.read(), re.M | re.I) is not None
-    nomi = set()
-    cartelle = [OPZIONI.build]
-    while cartelle:  # each folder's file names the folders below it that have tests
-        cartella = cartelle.pop()
-        with open(os.path.join(cartella, "CTestTestfile.cmake"), encoding="utf-8") as f:
-            file = f.read()
-        nomi |= set(re.findall(r"^add_test\(\[=\[(.+?)\]=\]", file, re.M))
-        cartelle += [os.path.join(cartella, c) for c in re.findall(r'^subdirs\("([^"]+)"\)', file,
-                                                                     re.M)]
-    return nomi, ogni
+        cache = f.read()
+    ogni = re.search(r"^TAGLI_OGNI_PROVA:BOOL=(ON|1|TRUE)$", cache, re.M | re.I) is not None
+    # CTest's own list, the one it runs, from the ctest that goes with the folder's cmake.
+    ctest = re.search(r"^CMAKE_CTEST_COMMAND:INTERNAL=(.+)$", cache, re.M).group(1)
+    elenco = subprocess.run([ctest, "--show-only=json-v1",
+                             "--test-dir", OPZIONI.build], capture_output=True, text=True,
+                            check=True).stdout
+    return {prova["name"] for prova in json.loads(elenco)["tests"]}, ogni
 
 
 def nella_suite(*entrate):
