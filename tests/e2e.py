@@ -56,11 +56,18 @@ NON_SCRITTO = {(programma, scarico): f"tagli-{programma}: errore di scrittura: {
                                        ("pieno", "No space left on device"))}
 
 
+class Come(NamedTuple):
+    """In place of a case's output: it types another way what the case named here, of the same
+    program, types, and gives the same bytes as it. Each output is written out once."""
+    nome: str
+
+
 class Caso(NamedTuple):
     nome: str
     programma: str
     ingresso: str
-    uscita: Optional[str]    # between the question and the invitation; None: not looked at
+    uscita: Optional[str]    # between the question and the invitation; None: not looked at;
+                             # Come(NAME): the same bytes as case NAME
     stato: int = 0
     errore: Optional[str] = None
     scarico: str = "file"    # where standard output goes: file, chiuso (closed), pieno (/dev/full),
@@ -170,19 +177,7 @@ SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
 
 """),
     Caso('virgola', INTERO, '7,50\n',
-         """
-SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
-    0 da 500
-    0 da 200
-    0 da 100
-    0 da  50
-    0 da  20
-    0 da  10
-    1 da   5
-    1 da   2
-    0 da   1
-
-""", errore=NOTA_INTERO.format(7)),
+         Come('testo dopo il numero'), errore=NOTA_INTERO.format(7)),
     Caso('righe vuote prima', INTERO, '\n\n  \t\n   42\n',
          """
 SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
@@ -257,19 +252,7 @@ SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
     Caso('tre miliardi', INTERO, '3000000000\n',
          "", stato=1, errore=FUORI_INTERO),
     Caso('zeri davanti al massimo', INTERO, '0000000000002147483647\n',
-         """
-SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA
-4294967 da 500
-    0 da 200
-    1 da 100
-    0 da  50
-    2 da  20
-    0 da  10
-    1 da   5
-    1 da   2
-    0 da   1
-
-"""),
+         Come('massimo')),
     # Amounts with cents.
     Caso('12.34', DECIMALI, '12.34\n',
          """
@@ -707,7 +690,7 @@ SUDDIVISIONE TAGLI EURO PARTE DECIMALE
          scarico="pieno"),
     # Both outputs in one log: the refusal starts a line of its own there too.
     Caso('rifiuto nel log', INTERO, 'abc\n', "\n" + NON_INTERO, stato=1, scarico="log"),
-    Caso('rifiuto nella pipe', INTERO, 'abc\n', "\n" + NON_INTERO, stato=1, scarico="pipe"),
+    Caso('rifiuto nella pipe', INTERO, 'abc\n', Come('rifiuto nel log'), stato=1, scarico="pipe"),
     Caso('rifiuto nel log', DECIMALI, '1e9\n', "\n" + FUORI_DECIMALE, stato=1, scarico="log"),
     Caso('rifiuto nella pipe', DECIMALI, 'x\n', "\n" + NON_DECIMALE, stato=1, scarico="pipe"),
     # Input that cannot be read is told apart from an empty one.
@@ -731,11 +714,11 @@ CASI += [
     Caso('milioni di cifre', INTERO, "1" * MILIONI + "\n", "", stato=1, errore=FUORI_INTERO,
          memoria=MEMORIA),
     Caso('milioni di zeri davanti', INTERO, "0" * MILIONI + "7\n",
-         _uscita('testo dopo il numero', INTERO), memoria=MEMORIA),
+         Come('testo dopo il numero'), memoria=MEMORIA),
     Caso('milioni di cifre', DECIMALI, "1" * MILIONI + "\n", "", stato=1, errore=FUORI_DECIMALE,
          memoria=MEMORIA),
     Caso('milioni di decimali', DECIMALI, "12.34" + "0" * MILIONI + "1\n",
-         _uscita('12.34', DECIMALI), memoria=MEMORIA),
+         Come('12.34'), memoria=MEMORIA),
 ]
 
 # An amount written the Italian way is split as far as it was read, with a note; where the
@@ -746,37 +729,36 @@ UNO_E_CINQUANTA = DODICI.replace(": 12\n", ": 1\n").replace(": 00\n", ": 50\n").
     "    1 da  10\n    0 da   5\n    1 da   2\n    0 da   1", "    0 da  10\n    0 da   5\n    0 da   2\n    1 da   1"
 ).replace(" 0 da 0.50", " 1 da 0.50")
 CASI += [
-    Caso('mille e cinquecento col punto', INTERO, '1.500\n', _uscita('uno', INTERO),
+    Caso('mille e cinquecento col punto', INTERO, '1.500\n', Come('uno'),
          errore=NOTA_INTERO.format(1)),
-    Caso("mille con l'apostrofo", INTERO, "1'000\n", _uscita('uno', INTERO),
+    Caso("mille con l'apostrofo", INTERO, "1'000\n", Come('uno'),
          errore=NOTA_INTERO.format(1)),
-    Caso('virgola alla fine', INTERO, '7,\n', _uscita('testo dopo il numero', INTERO),
+    Caso('virgola alla fine', INTERO, '7,\n', Come('testo dopo il numero'),
          errore=NOTA_INTERO.format(7)),
-    Caso('centesimi dopo la virgola', DECIMALI, '12,50\n', DODICI,
+    Caso('centesimi dopo la virgola', DECIMALI, '12,50\n', Come('esadecimale'),
          errore=NOTA_DECIMALE.format('12.00')),
-    Caso("migliaia con l'apostrofo", DECIMALI, "7'000.50\n", _uscita('intero', DECIMALI),
+    Caso("migliaia con l'apostrofo", DECIMALI, "7'000.50\n", Come('intero'),
          errore=NOTA_DECIMALE.format('7.00')),
-    Caso('virgola alla fine', DECIMALI, '7,\n', _uscita('intero', DECIMALI),
+    Caso('virgola alla fine', DECIMALI, '7,\n', Come('intero'),
          errore=NOTA_DECIMALE.format('7.00')),
     Caso('centesimi dopo il punto', DECIMALI, '12.50\n', DODICI.replace(": 00\n", ": 50\n")
          .replace(" 0 da 0.50", " 1 da 0.50")),
-    Caso('punto alla fine', DECIMALI, '12.\n', DODICI),
+    Caso('punto alla fine', DECIMALI, '12.\n', Come('esadecimale')),
     # The Italian thousands: only the first group is read, and the note says so.
     Caso('uno e cinquanta', DECIMALI, '1.5\n', UNO_E_CINQUANTA),
-    Caso('un milione e mezzo coi punti', DECIMALI, '1.500.000\n', UNO_E_CINQUANTA,
+    Caso('un milione e mezzo coi punti', DECIMALI, '1.500.000\n', Come('uno e cinquanta'),
          errore=NOTA_DECIMALE.format('1.50')),
-    Caso('mille e cinquecento con la virgola', DECIMALI, '1.500,00\n', UNO_E_CINQUANTA,
+    Caso('mille e cinquecento con la virgola', DECIMALI, '1.500,00\n', Come('uno e cinquanta'),
          errore=NOTA_DECIMALE.format('1.50')),
-    Caso("mille con l'apostrofo", DECIMALI, "1'000\n", UNO_E_CINQUANTA.replace(": 50\n", ": 00\n")
-         .replace(" 1 da 0.50", " 0 da 0.50"), errore=NOTA_DECIMALE.format('1.00')),
+    Caso("mille con l'apostrofo", DECIMALI, "1'000\n", Come('esponente incompleto'), errore=NOTA_DECIMALE.format('1.00')),
     Caso('rifiutato dopo la virgola', INTERO, ',5\n', "", stato=1, errore=NON_INTERO),
     # The note at the ends of the range, whole; a NUL after the number is no separator.
-    Caso('minimo e la virgola', INTERO, '-2147483648,5\n', _uscita('minimo', INTERO),
+    Caso('minimo e la virgola', INTERO, '-2147483648,5\n', Come('minimo'),
          errore=NOTA_INTERO.format(-2147483648)),
-    Caso('minimo e la virgola', DECIMALI, '-999999.99,5\n', _uscita('minimo', DECIMALI),
+    Caso('minimo e la virgola', DECIMALI, '-999999.99,5\n', Come('minimo'),
          errore=NOTA_DECIMALE.format('-999999.99')),
-    Caso('NUL dopo il numero', INTERO, '12\0,50\n', _uscita('senza a capo finale', INTERO)),
-    Caso('NUL dopo il numero', DECIMALI, '12\0,50\n', DODICI),
+    Caso('NUL dopo il numero', INTERO, '12\0,50\n', Come('senza a capo finale')),
+    Caso('NUL dopo il numero', DECIMALI, '12\0,50\n', Come('esadecimale')),
 ]
 
 MILLE = """
@@ -809,15 +791,21 @@ ZERO = MILLE.replace(": 1000", ": 0").replace("    2 da 500", "    0 da 500")
 # whole text's, as the C library reads it. "0x." with no digit reads as 0, as it does there.
 CASI += [
     Caso('posizioni contro esponente', DECIMALI, "1" + "0" * 100000 + "e-100000\n",
-         _uscita('esponente incompleto', DECIMALI)),
+         Come('esponente incompleto')),
     Caso('esponente contro posizioni', DECIMALI, "0." + "0" * 99999 + "1e100003\n", MILLE),
     Caso('esponente oltre le posizioni', DECIMALI, "0." + "0" * 99999 + "1e100010\n",
          "", stato=1, errore=FUORI_DECIMALE),
     Caso('posizioni esadecimali contro esponente', DECIMALI,
-         "0x1" + "0" * 25000 + "p-100000\n", _uscita('esponente incompleto', DECIMALI)),
+         "0x1" + "0" * 25000 + "p-100000\n", Come('esponente incompleto')),
     Caso('0x e punto senza cifre', DECIMALI, '0x.\n', ZERO),
-    Caso('0x e punto prima di un esponente', DECIMALI, '0x.p1\n', ZERO),
+    Caso('0x e punto prima di un esponente', DECIMALI, '0x.p1\n', Come('0x e punto senza cifre')),
 ]
+
+
+# Each Come(NAME) becomes the output it names.
+CASI = [caso._replace(uscita=next(altro.uscita for altro in CASI if altro.nome == caso.uscita.nome
+                                   and altro.programma == caso.programma))
+        if isinstance(caso.uscita, Come) else caso for caso in CASI]
 
 
 def esegui(caso, comando, cartella, limite_memoria):
