@@ -13,7 +13,6 @@ text the console shows.
 import os
 import pty
 import re
-import select
 import subprocess
 import termios
 import time
@@ -21,6 +20,7 @@ import unittest
 
 import testi
 from prove import OPZIONI, principale
+from pseudoterminale import LatoMaster
 
 ATTESA = 60.0  # seconds: Wine may take long to start
 DOMANDA = testi.INTERO["domanda"]
@@ -30,35 +30,24 @@ INVITO = re.compile(rb"Press any key to continue|Premere un tasto per continuare
 SEQUENZE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07")
 
 
-class Console:
-    """An interpreter of Wine on a new pseudo-terminal: Wine makes it a console."""
+class Console(LatoMaster):
+    """An interpreter of Wine on a new pseudo-terminal: Wine makes it a console. Reads as every
+    master side here does; what the console shows is looked at without the terminal's sequences."""
+
+    ATTESA = ATTESA
 
     def __init__(self, argomenti, cartella=None):
-        self.master, slave = pty.openpty()
+        super().__init__(*pty.openpty())
         cartella = cartella or os.path.dirname(os.path.abspath(OPZIONI.intero))
-        self.processo = subprocess.Popen([OPZIONI.lanciatore, "cmd"] + argomenti, stdin=slave,
-                                         stdout=slave, stderr=slave, cwd=cartella,
+        self.processo = subprocess.Popen([OPZIONI.lanciatore, "cmd"] + argomenti, stdin=self.slave,
+                                         stdout=self.slave, stderr=self.slave, cwd=cartella,
                                          start_new_session=True)
-        os.close(slave)
-        self.letto = b""
 
     def testo(self):
         """What the console has shown, without the terminal's sequences."""
         return SEQUENZE.sub(b"", self.letto)
 
-    def leggi(self, attesa):
-        limite = time.monotonic() + attesa
-        while time.monotonic() < limite:
-            if select.select([self.master], [], [], max(0.0, limite - time.monotonic()))[0]:
-                try:
-                    parte = os.read(self.master, 65536)
-                except OSError:
-                    return
-                if not parte:
-                    return
-                self.letto += parte
-
-    def aspetta(self, trovato):
+    def aspetta_testo(self, trovato):
         """Reads until trovato(text) holds; fails after ATTESA seconds."""
         limite = time.monotonic() + ATTESA
         while not trovato(self.testo()):
@@ -84,6 +73,7 @@ class Console:
             self.processo.kill()
         self.processo.wait()
         os.close(self.master)
+        os.close(self.slave)
 
 
 class ProvaConsole(unittest.TestCase):
@@ -94,8 +84,8 @@ class ProvaConsole(unittest.TestCase):
 
     def alla_pausa_fino_al_tasto(self, console):
         """The invitation shows, and the window stays at the pause until a key is pressed."""
-        console.aspetta(lambda t: INVITO.search(t))
-        console.leggi(1.0)
+        console.aspetta_testo(lambda t: INVITO.search(t))
+        console.leggi_per(1.0)
         self.assertIsNone(console.processo.poll(), "the pause ended before any key")
         console.scrivi(b"x")
         return console.processo.wait(timeout=ATTESA)
@@ -106,31 +96,31 @@ class ProvaConsole(unittest.TestCase):
                                   ("abc e 4300 spazi", b"abc" + b" " * 4300, 1)):
             with self.subTest(nome):
                 console = self.console("/c", "tagli-intero.exe")
-                console.aspetta(lambda t: DOMANDA in t)
+                console.aspetta_testo(lambda t: DOMANDA in t)
                 console.scrivi(riga + b"\r")
                 self.assertEqual(self.alla_pausa_fino_al_tasto(console), stato)
 
     def test_secondo_invio_subito_dopo_la_risposta(self):
         # An Enter typed after the answer's is not the pause's key: the tables stay readable.
         console = self.console("/c", "tagli-intero.exe")
-        console.aspetta(lambda t: DOMANDA in t)
+        console.aspetta_testo(lambda t: DOMANDA in t)
         console.scrivi(b"388\r\r")
         self.assertEqual(self.alla_pausa_fino_al_tasto(console), 0)
 
     def test_riga_lunga_dal_prompt_non_va_all_interprete(self):
         # From an open command prompt: the end of a long answer is not run by the interpreter.
         console = self.console()
-        console.aspetta(lambda t: re.search(rb">\s*$", t))
+        console.aspetta_testo(lambda t: re.search(rb">\s*$", t))
         console.scrivi(b"tagli-intero.exe\r")
-        console.aspetta(lambda t: DOMANDA in t)
+        console.aspetta_testo(lambda t: DOMANDA in t)
         console.scrivi(b"abc" + b" " * 4300 + b"echo ESEGUITO DA CMD\r")
-        console.aspetta(lambda t: INVITO.search(t))
-        console.leggi(0.5)
+        console.aspetta_testo(lambda t: INVITO.search(t))
+        console.leggi_per(0.5)
         console.scrivi(b"x")
-        console.leggi(1.0)
+        console.leggi_per(1.0)
         console.scrivi(b"\rexit\r")  # the Enter first, should the key have gone to the prompt
         console.processo.wait(timeout=ATTESA)
-        console.leggi(0.2)
+        console.leggi_per(0.2)
         # The command's echo, in the answer, is on the screen; its output must not be.
         eseguito = [r for r in re.split(rb"[\r\n]+", console.testo())
                     if r.strip().endswith(b"ESEGUITO DA CMD")
@@ -141,14 +131,14 @@ class ProvaConsole(unittest.TestCase):
         # No echo has ended the question's row: the refusal starts a row of its own.
         console = self.console("/c", "echo abc| tagli-intero.exe")
         self.assertEqual(console.processo.wait(timeout=ATTESA), 1)
-        console.leggi(0.2)
+        console.leggi_per(0.2)
         self.assertRegex(console.testo(), re.escape(DOMANDA) + rb"\s*\r\n" + re.escape(RIFIUTO))
 
     def test_cifra_dall_ingresso_da_una_pipe(self):
         # The tables' own line end ends the question's row: no blank row between them.
         console = self.console("/c", "echo 388| tagli-intero.exe")
         self.assertEqual(console.processo.wait(timeout=ATTESA), 0)
-        console.leggi(0.2)
+        console.leggi_per(0.2)
         self.assertRegex(console.testo(), re.escape(DOMANDA) + rb"[ \r]*\n"
                          + re.escape(testi.INTERO["intestazione"]))
 
