@@ -26,7 +26,7 @@ import unittest
 import testi
 from prove import OPZIONI, principale, righe, tabella
 from pseudoterminale import (LatoMaster, di_nuovo_in_lettura, disegna, in_lettura,
-                             mostra_cio_che_si_suddivide, processi, stato_processo)
+                             mostra_cio_che_si_suddivide, processi, risvegli, stato_processo)
 
 RIGHE, COLONNE = 30, 80
 ATTESA = 10.0
@@ -404,7 +404,7 @@ FERMO = "fermo"          # the shell reports the job stopped; its rows clean, it
 IN_CHIARO = "in chiaro"  # stopped in the background without one sequence of the program's
 NIENTE = "niente"        # stopped in the background before writing a byte
 VA = "va"                # still waiting for the key: not stopped
-IGNORATO = "ignorato"    # the key's signal ignored: for a while the job goes on, not stopped
+IGNORATO = "ignorato"    # the key's signal taken and let go: the job waits on, not stopped
 FINE = "fine"            # the shell's prompt again: its rows clean, its modes, its title
 FINE_VESTITA = "fine vestita"  # as FINE, and the program's rows above the prompt were dressed
 FINITO_IN_CHIARO = "finito in chiaro"  # a background job done without one sequence
@@ -544,6 +544,8 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         for tasti, atteso in passi:
             dopo = self.inizio if tasti is None else len(self.shell.letto)
             self.tasti = tasti
+            self.del_gruppo = processi(getattr(OPZIONI, programma["nome"]), sessione=self.shell.pid)
+            self.risvegli_prima = risvegli(self.del_gruppo)
             if tasti == STOP:
                 os.killpg(os.tcgetpgrp(self.shell.master), signal.SIGSTOP)
             elif tasti == CONT:
@@ -671,9 +673,12 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.assertNotIn(b"Stopped", self.shell.leggi_tutto()[dopo:], "the job stopped")
 
     def atteso_ignorato(self, programma, dopo):
-        # An ignored signal leaves no trace to wait for: a check in itself, half a second long.
-        self.shell.leggi_per(0.5)
-        self.assertNotIn(b"Stopped", self.shell.letto[dopo:], "the job stopped")
+        # Woken by the key's signal, the program waits for input again, with none pending.
+        limite = time.monotonic() + ATTESA
+        while not di_nuovo_in_lettura(self.del_gruppo, self.risvegli_prima):
+            self.assertLess(time.monotonic(), limite, "the program does not wait again")
+            time.sleep(0.002)
+        self.assertNotIn(b"Stopped", self.shell.leggi_tutto()[dopo:], "the job stopped")
 
     def atteso_fine(self, programma, dopo):
         self.shell.aspetta_prompt(dopo)
