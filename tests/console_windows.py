@@ -13,7 +13,9 @@ text the console shows.
 import os
 import pty
 import re
+import shutil
 import subprocess
+import tempfile
 import termios
 import time
 import unittest
@@ -106,6 +108,32 @@ class ProvaConsole(unittest.TestCase):
         console.aspetta_testo(lambda t: DOMANDA in t)
         console.scrivi(b"388\r\r")
         self.assertEqual(self.alla_pausa_fino_al_tasto(console), 0)
+
+    def test_secondo_invio_con_l_uscita_in_un_file(self):
+        # Standard output a file, standard input the console: the Enter after the answer's is
+        # not the pause's key either, and the file holds the tables and the invitation.
+        with tempfile.TemporaryDirectory() as cartella:
+            shutil.copy(OPZIONI.intero, os.path.join(cartella, "tagli-intero.exe"))
+            console = Console(["/c", "tagli-intero.exe > out.txt"], cartella=cartella)
+            self.addCleanup(console.chiudi)
+            uscita = os.path.join(cartella, "out.txt")
+
+            def nel_file(testo):
+                with open(uscita, "rb") as f:
+                    return testo in f.read()
+            limite = time.monotonic() + ATTESA
+            while not (os.path.exists(uscita) and nel_file(DOMANDA)):
+                self.assertLess(time.monotonic(), limite, "the question is not in the file")
+                console.leggi(0.05)
+            console.scrivi(b"388\r\r")
+            while not nel_file(b"continu"):
+                self.assertLess(time.monotonic(), limite, "the invitation is not in the file")
+                console.leggi(0.05)
+            console.leggi_per(1.0)  # a check in itself: the pause still waits
+            self.assertIsNone(console.processo.poll(), "the second Enter ended the pause")
+            console.scrivi(b"x")
+            self.assertEqual(console.processo.wait(timeout=ATTESA), 0)
+            self.assertTrue(nel_file(testi.INTERO["intestazione"]))
 
     def test_riga_lunga_dal_prompt_non_va_all_interprete(self):
         # From an open command prompt: the end of a long answer is not run by the interpreter.

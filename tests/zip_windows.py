@@ -3,7 +3,7 @@
 
 Makes the ZIP from the Windows build, checks that it holds the two programs,
 a guide for their users in Italian and in English, the licence and the manuals
-(English and Italian) as plain text and nothing else, all with Windows line
+(English and Italian) as plain text and nothing else, built optimized, all with Windows line
 ends, the Italian texts UTF-8 with a byte-order mark and the English ones
 ASCII, no word broken across lines and no man-page "(1)", the manuals written
 for Windows, unpacks it into a new folder whose name has a space, and runs the
@@ -53,6 +53,13 @@ def main():
     if resto:
         raise SystemExit(f"zip_windows.py: unknown arguments {resto}")
     opzioni = prove.OPZIONI
+    # Optimized, as the .deb's programs are: the build type the package's check reads too.
+    with open(os.path.join(opzioni.build, "CMakeCache.txt"), encoding="utf-8") as f:
+        tipo = re.search(r"^CMAKE_BUILD_TYPE:\w+=(.*)$", f.read(), re.M)
+    if not tipo or tipo.group(1) not in ("Release", "RelWithDebInfo", "MinSizeRel"):
+        print(f"FAIL: the ZIP's programs are built {tipo and tipo.group(1) or 'with no type'}, "
+              "not optimized")
+        return 1
 
     with tempfile.TemporaryDirectory() as cartella:
         subprocess.run(["cpack", "-G", "ZIP", "-B", os.path.join(cartella, "pacchetto")],
