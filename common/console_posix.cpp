@@ -282,9 +282,10 @@ void gestoreFine(int segnale, siginfo_t* informazioni, void* /*contesto*/)
 }
 
 // L'attesa di nuovo, in primo piano; cio' che il nucleo tiene ancora e' scartato con essa: della
-// domanda la riga battuta, della pausa i tasti. tcflush prima di scrivere aspetta anche che il
-// nucleo abbia finito l'eco del Ctrl-Z, che cosi' resta sopra. Una risposta gia' chiusa che
-// aspetta la lettura e' sullo schermo com'e' nel nucleo: resta, e la domanda non si riscrive.
+// domanda la riga battuta, della pausa i tasti. tcflush prima di scrivere: su Linux aspetta che il
+// nucleo abbia finito di trattare i tasti, eco del Ctrl-Z compresa, che cosi' resta sopra. Una
+// risposta gia' chiusa che aspetta la lettura e' sullo schermo com'e' nel nucleo: resta, e la
+// domanda non si riscrive.
 void riscriviAttesa(bool daCapo)
 {
     const bool domanda = t.attesa != nullptr && t.attesa != invito;
