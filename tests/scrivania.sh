@@ -27,6 +27,16 @@ export PATH="$lavoro/comandi:$lavoro/prefisso/bin:$PATH" HOME="$lavoro" XDG_DATA
 unset NO_COLOR
 
 finestra_chiusa() { ! xdotool search --name "$1"; }
+# The installed program, asleep in the pause's pselect (its number on x86_64 and aarch64).
+al_tasto() {
+  local pid chiamata attesa=270
+  [ "$(uname -m)" = aarch64 ] && attesa=72
+  for pid in $(pgrep -x "$1"); do
+    [ "$(readlink -f "/proc/$pid/exe")" = "$(readlink -f "$lavoro/prefisso/bin/$1")" ] || continue
+    read -r chiamata _ <"/proc/$pid/syscall" && [ "$chiamata" = "$attesa" ] && return 0
+  done
+  return 1
+}
 # A printed screen with two rows at least.
 stampato() { [ "$(wc -l <"$1" 2>/dev/null || echo 0)" -ge 2 ]; }
 # The question written again on its row, after the echo of Ctrl-Z.
@@ -61,8 +71,8 @@ prova() {
   risposte=$(grep "$domanda" "$TAGLI_SCHERMO" | sed 's/ *$//; s/^[^:]*: //' | paste -sd ' ')
   [ "$risposte" = "12^Z $risposta" ] \
     || manca "$programma: the question's rows are not 12^Z, then $risposta: $(cat -A "$TAGLI_SCHERMO")"
-  # A check in itself: half a second at the pause, and the window is still there.
-  sleep 0.5
+  # At the pause the program waits for the key, and the window is still there.
+  aspetta al_tasto "$programma" || { manca "$programma: not waiting for the key"; return; }
   xdotool search --name "$nome" >/dev/null || { manca "$programma: the window closed before the key"; return; }
   xdotool key space
   aspetta finestra_chiusa "$nome" || manca "$programma: the window stayed open after the key"
