@@ -26,8 +26,8 @@ import time
 import unittest
 
 from prove import OPZIONI, principale, righe, tabella
-from pseudoterminale import (ATTESA, Sessione, disegna, mostra_cio_che_si_suddivide,
-                             stato_processo)
+from pseudoterminale import (ATTESA, Sessione, di_nuovo_in_lettura, disegna,
+                             mostra_cio_che_si_suddivide, stato_processo)
 from testi import (COLORI_PREDEFINITI, DECIMALI, DEI_SANITIZZATORI, ESC, FINE, INTERO, INVITO,
                    PULISCI_RIGA, PULISCI_SOTTO, RIFIUTO_INTERO, RIGA_NUOVA, RIPRENDI_TITOLO,
                    RIPRISTINO, SALVA_TITOLO, ripristinato, ripristino, riscritture, vestizione)
@@ -901,10 +901,15 @@ class ProvaTerminale(unittest.TestCase):
             os.kill(sessione.pid, signal.SIGCONT)
             pausa_breve()
             sessione.leggi(0)  # a full terminal would hold the program in its write
-        # A stop taken after the last continue is continued too.
-        for _ in range(5):
-            time.sleep(0.05)
+        # A stop taken after the last continue is continued too, until the program waits for the
+        # key with nothing left to handle: a key typed before that may go with what a continue
+        # throws away.
+        limite = time.monotonic() + ATTESA
+        while not (di_nuovo_in_lettura(sessione.programmi())
+                   and stato_processo(sessione.pid).get("State", "T")[0] != "T"):
+            self.assertLess(time.monotonic(), limite, "the program does not wait for the key")
             os.kill(sessione.pid, signal.SIGCONT)
+            time.sleep(0.002)
         sessione.tasto_atteso()
         sessione.scrivi(b"x")
         self.assertEqual(self.fine(sessione), "fine 0")
