@@ -531,7 +531,8 @@ std::size_t prendiRigaBattuta()
 }
 
 // La riga presa dopo la domanda, come l'eco del terminale la mostra: un carattere di controllo
-// come ^X, e nessuno arriva al terminale come tale. L'a capo lo scrive rispostaLetta().
+// come ^X, che nessuno arrivi al terminale come tale, e una tabulazione come uno spazio, che la
+// colonna resti contata. L'a capo lo scrive rispostaLetta().
 void mostraPresa()
 {
     char mostrata[2 * sizeof presa] = {};
