@@ -109,6 +109,10 @@ def main():
         for guida, doppio_clic in GUIDE.items():
             with open(os.path.join(interna, guida), "rb") as f:
                 testo = f.read()
+            # The title names the platform the programs are built for, as the ZIP's name does.
+            titolo = testo.removeprefix(BOM).split(b"\r\n", 1)[0]
+            if b"x86-64" not in titolo or re.search(rb"32", titolo):
+                problemi.append(f"{guida}: its title does not say x86-64: {titolo!r}")
             # For the people who start the programs: both named, the double-click, the key.
             mancanti = [p for p in (b"tagli-intero.exe", b"tagli-decimali.exe", doppio_clic)
                         if p not in testo]
