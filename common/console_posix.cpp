@@ -120,10 +120,13 @@ bool inPrimoPiano(int fd)
     return gruppo < 0 || gruppo == getpgrp();
 }
 
-// Aspetta che fd si possa leggere o scrivere, anche oltre un segnale; falso se non si puo'.
+// Aspetta che fd si possa leggere o scrivere, anche oltre un segnale; falso se non si puo'. Per
+// leggere, solo in primo piano: dietro la lettura stessa ferma il programma (SIGTTIN), come deve.
 bool aspettaPronto(int fd, bool scrivere)
 {
     for (;;) {
+        if (!scrivere && !inPrimoPiano(fd))
+            return false;
         fd_set pronti;
         FD_ZERO(&pronti);
         FD_SET(fd, &pronti);

@@ -786,6 +786,19 @@ class ProvaTerminale(unittest.TestCase):
                 sessione.scrivi(b"x")
                 self.assertEqual(sessione.stato(), "fine 0")
 
+    def test_dietro_alla_domanda_la_lettura_lo_ferma(self):
+        # Stopped at the question, then continued behind the shell (as bg does): its read stops
+        # it again at once (SIGTTIN), with no key typed, rather than waiting behind for input.
+        sessione = self.sessione(INTERO)
+        sessione.aspetta(INTERO["domanda"])
+        os.kill(sessione.pid, signal.SIGSTOP)
+        self.assertEqual(sessione.stato(), "fermo")
+        sessione.in_secondo_piano()
+        os.kill(sessione.pid, signal.SIGCONT)
+        self.assertEqual(sessione.stato(), "ripreso")
+        self.assertEqual(sessione.stato(), "fermo")
+        self.assertEqual(stato_processo(sessione.pid).get("State", "?")[0], "T")
+
     def test_sigstop_alla_domanda_rimette_titolo_e_colori(self):
         # A stop the program never sees: the shell may have changed the title and the colours
         # meanwhile, so the continue sets both again, the title without another push.
