@@ -795,8 +795,9 @@ class ProvaTerminale(unittest.TestCase):
         self.assertEqual(sessione.stato(), "fermo")
         sessione.in_secondo_piano()
         os.kill(sessione.pid, signal.SIGCONT)
-        self.assertEqual(sessione.stato(), "ripreso")
-        self.assertEqual(sessione.stato(), "fermo")
+        # Stopped again so soon that the shell may see only the stop, not the continue before it.
+        stato = sessione.stato()
+        self.assertEqual(sessione.stato() if stato == "ripreso" else stato, "fermo")
         self.assertEqual(stato_processo(sessione.pid).get("State", "?")[0], "T")
 
     def test_sigstop_alla_domanda_rimette_titolo_e_colori(self):
