@@ -120,6 +120,16 @@ bool inPrimoPiano(int fd)
     return gruppo < 0 || gruppo == getpgrp();
 }
 
+// Un'attesa sola che fd si possa leggere o scrivere: come pselect, senza limite di tempo.
+int attendi(int fd, bool scrivere)
+{
+    fd_set pronti;
+    FD_ZERO(&pronti);
+    FD_SET(fd, &pronti);
+    return pselect(fd + 1, scrivere ? nullptr : &pronti, scrivere ? &pronti : nullptr, nullptr,
+                   nullptr, nullptr);
+}
+
 // Aspetta che fd si possa leggere o scrivere, anche oltre un segnale; falso se non si puo'. Per
 // leggere, solo in primo piano: dietro la lettura stessa ferma il programma (SIGTTIN), come deve.
 bool aspettaPronto(int fd, bool scrivere)
@@ -127,11 +137,7 @@ bool aspettaPronto(int fd, bool scrivere)
     for (;;) {
         if (!scrivere && !inPrimoPiano(fd))
             return false;
-        fd_set pronti;
-        FD_ZERO(&pronti);
-        FD_SET(fd, &pronti);
-        const int esito = pselect(fd + 1, scrivere ? nullptr : &pronti,
-                                  scrivere ? &pronti : nullptr, nullptr, nullptr, nullptr);
+        const int esito = attendi(fd, scrivere);
         if (esito > 0)
             return true;
         if (esito < 0 && errno != EINTR)
