@@ -85,10 +85,12 @@ constexpr Vestito nulla{};
 // Fuori dai gestori: l'eco ha lasciato aperta una riga sul terminale del solo standard error.
 bool erroreAperto = false;
 // La riga battuta prima della domanda, presa al nucleo: una riga canonica tiene al piu' 4095 byte
-// e l'a capo. Chiusa, la risposta e' tutta li': la domanda non aspetta piu' il terminale.
+// e l'a capo.
 char presa[4096];
 std::size_t lungPresa = 0;
-bool presaChiusa = false;
+
+// Chiusa, la riga presa e' tutta la risposta: la domanda non aspetta piu' il terminale.
+bool presaChiusa() { return lungPresa > 0 && presa[lungPresa - 1] == '\n'; }
 
 // I segnali fermi mentre lo stato cambia; lascia() li lascia passare come prima, una volta.
 struct SegnaliFermi {
@@ -604,8 +606,7 @@ void impostaColori(const char* colori)
 const char* scriviDomanda(const char* domanda, std::size_t& lung)
 {
     lungPresa = prendiRigaBattuta();
-    presaChiusa = lungPresa > 0 && presa[lungPresa - 1] == '\n';
-    aspetta(domanda, !presaChiusa);
+    aspetta(domanda, !presaChiusa());
     if (lungPresa > 0)
         mostraPresa();
     lung = lungPresa;
@@ -633,12 +634,12 @@ void rispostaLetta(int fine)
     const bool canonico = terminale(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modi) == 0 &&
                           (modi.c_lflag & ICANON) != 0;
     char resto[4096];  // una riga canonica ne tiene al piu' 4095, e l'a capo
-    for (int pronti = 0; canonico && !presaChiusa && fine != '\n' && fine != EOF &&
+    for (int pronti = 0; canonico && !presaChiusa() && fine != '\n' && fine != EOF &&
                          ioctl(STDIN_FILENO, FIONREAD, &pronti) == 0 && pronti > 0;) {
         const ssize_t letti = read(STDIN_FILENO, resto, sizeof resto);
         fine = letti > 0 ? resto[letti - 1] : EOF;
     }
-    const bool chiusa = fine == '\n' && !presaChiusa &&
+    const bool chiusa = fine == '\n' && !presaChiusa() &&
                         ((modi.c_lflag & ECHO) != 0 || (canonico && (modi.c_lflag & ECHONL) != 0));
     if (terminale(STDIN_FILENO) && terminale(STDOUT_FILENO)) {
         if (!(stesso(STDIN_FILENO, STDOUT_FILENO) && chiusa))

@@ -270,38 +270,47 @@ Lettura decimale(Fonte& ingresso, double& valore)
     }
 }
 
+// La lettura intera da una fonte: il valore, e cio' che ha chiuso il numero.
+template <auto lettura, typename Fonte, typename Valore>
+Lettura leggiDa(Fonte fonte, Valore& valore, int* fine)
+{
+    const Lettura esito = lettura(fonte, valore);
+    return distingui(esito, fonte, fine);
+}
+
+FonteAttenta attenta(const Ingresso& ingresso)
+{
+    return {ingresso.file, EOF, ingresso.preso, ingresso.preso + ingresso.lungPreso,
+            ingresso.aspetta};
+}
+
+bool soloIlFile(const Ingresso& ingresso)
+{
+    return ingresso.lungPreso == 0 && ingresso.aspetta == nullptr;
+}
+
 }  // namespace
 
 Lettura leggiIntero(const Ingresso& ingresso, std::int32_t& valore, int* fine)
 {
-    if (ingresso.lungPreso == 0 && ingresso.aspetta == nullptr)
+    if (soloIlFile(ingresso))
         return leggiIntero(ingresso.file, valore, fine);
-    FonteAttenta fonte{ingresso.file, EOF, ingresso.preso, ingresso.preso + ingresso.lungPreso,
-                       ingresso.aspetta};
-    const Lettura esito = intero(fonte, valore);
-    return distingui(esito, fonte, fine);
+    return leggiDa<intero<FonteAttenta>>(attenta(ingresso), valore, fine);
 }
 
 Lettura leggiDecimale(const Ingresso& ingresso, double& valore, int* fine)
 {
-    if (ingresso.lungPreso == 0 && ingresso.aspetta == nullptr)
+    if (soloIlFile(ingresso))
         return leggiDecimale(ingresso.file, valore, fine);
-    FonteAttenta fonte{ingresso.file, EOF, ingresso.preso, ingresso.preso + ingresso.lungPreso,
-                       ingresso.aspetta};
-    const Lettura esito = decimale(fonte, valore);
-    return distingui(esito, fonte, fine);
+    return leggiDa<decimale<FonteAttenta>>(attenta(ingresso), valore, fine);
 }
 
 Lettura leggiIntero(std::FILE* ingresso, std::int32_t& valore, int* fine)
 {
-    Fonte fonte{ingresso, EOF};
-    const Lettura esito = intero(fonte, valore);
-    return distingui(esito, fonte, fine);
+    return leggiDa<intero<Fonte>>(Fonte{ingresso, EOF}, valore, fine);
 }
 
 Lettura leggiDecimale(std::FILE* ingresso, double& valore, int* fine)
 {
-    Fonte fonte{ingresso, EOF};
-    const Lettura esito = decimale(fonte, valore);
-    return distingui(esito, fonte, fine);
+    return leggiDa<decimale<Fonte>>(Fonte{ingresso, EOF}, valore, fine);
 }
