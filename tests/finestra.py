@@ -544,8 +544,10 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         for tasti, atteso in passi:
             dopo = self.inizio if tasti is None else len(self.shell.letto)
             self.tasti = tasti
-            self.del_gruppo = processi(getattr(OPZIONI, programma["nome"]), sessione=self.shell.pid)
-            self.risvegli_prima = risvegli(self.del_gruppo)
+            if atteso == IGNORATO:  # how often it has slept so far: the signal must wake it
+                self.del_gruppo = processi(getattr(OPZIONI, programma["nome"]),
+                                           sessione=self.shell.pid)
+                self.risvegli_prima = risvegli(self.del_gruppo)
             if tasti == STOP:
                 os.killpg(os.tcgetpgrp(self.shell.master), signal.SIGSTOP)
             elif tasti == CONT:
@@ -691,12 +693,14 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
         self.titolo_e_modi_della_shell()
 
     def finito_dietro(self, dopo):
-        """Enter until the shell reports the background job done."""
+        """Enter until the shell reports the background job done, then its prompt after the
+        report: a command typed before that prompt is echoed twice, and its output comes late."""
         limite = time.monotonic() + ATTESA
-        while not re.search(rb"Done|Exit", self.shell.letto[dopo:]):
+        while not (fatto := re.search(rb"Done|Exit", self.shell.letto[dopo:])):
             self.assertLess(time.monotonic(), limite, "the background job did not end")
             self.shell.scrivi(b"\r")
             self.shell.aspetta_prompt(len(self.shell.letto))
+        self.shell.aspetta_prompt(dopo + fatto.end())
 
     def lettura_fallita(self, programma, dopo):
         """The read error told once, and exit status 2. From the background, the shell's prompt
