@@ -560,9 +560,18 @@ class ProvaLavori(ControlliSchermo, unittest.TestCase):
             getattr(self, "atteso_" + atteso.replace(" ", "_"))(programma, dopo)
 
     def partito(self, programma, comando):
-        """Waits until a program started in the foreground has asked its question; not after a
-        read, before which its answer is typed."""
-        if "&" in comando or "|" in comando or comando.startswith("read"):
+        """Waits until a program started in the foreground has asked its question. After a read,
+        before which its answer is typed, until the shell waits in that read, the terminal's line
+        editing its own again: typed while the shell's line editor still had the terminal, the
+        Enter would stay a carriage return, and the read would never end."""
+        if comando.startswith("read"):
+            self.shell.aspetta_modi(lambda modi: modi[3] & termios.ICANON)
+            limite = time.monotonic() + ATTESA
+            while not in_lettura(self.shell.pid):
+                self.assertLess(time.monotonic(), limite, "the shell does not wait in its read")
+                time.sleep(0.002)
+            return
+        if "&" in comando or "|" in comando:
             return
         domanda = programma["domanda"].encode()
         if ">out" not in comando:
