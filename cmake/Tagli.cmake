@@ -91,42 +91,18 @@ function(tagli_gzip sorgente nome destinazione)
 endfunction()
 
 # Installa una pagina di manuale della sezione 1, fatta nella cartella di build, nella lingua
-# data (en la predefinita): compressa in man1 o in <lingua>/man1, o su Windows, dove man non
-# c'e', come testo semplice con gli a capo di Windows accanto ai programmi (serve groff).
+# data (en la predefinita): compressa in man1 o in <lingua>/man1.
 function(tagli_pagina_man pagina lingua)
   get_filename_component(nome "${pagina}" NAME_WE)
-  get_filename_component(cartella "${pagina}" DIRECTORY)
-  if(NOT WIN32)
-    set(destinazione ${CMAKE_INSTALL_MANDIR}/man1)
-    if(NOT lingua STREQUAL "en")
-      set(destinazione ${CMAKE_INSTALL_MANDIR}/${lingua}/man1)
-    endif()
-    tagli_gzip("${pagina}" "${lingua}/${nome}.1.gz" ${destinazione})
-    return()
-  endif()
-  find_program(TAGLI_GROFF_TESTO groff)
-  if(NOT TAGLI_GROFF_TESTO)
-    message(STATUS "groff not found: the Windows package has no manual for ${nome} (${lingua})")
-    return()
-  endif()
-  set(testo "${cartella}/${nome}.txt")
-  set(uscita "${nome}.txt")
-  set(dispositivo -Tascii)
-  set(opzioni MANUALE)
+  set(destinazione ${CMAKE_INSTALL_MANDIR}/man1)
   if(NOT lingua STREQUAL "en")
-    set(uscita "${nome}.${lingua}.txt")
-    set(dispositivo -k -Tutf8)  # le lettere accentate: UTF-8, con il segno che lo dice
-    list(APPEND opzioni BOM)
+    set(destinazione ${CMAKE_INSTALL_MANDIR}/${lingua}/man1)
   endif()
-  # Testo puro: niente grassetti fatti ribattendo i caratteri.
-  add_custom_command(OUTPUT "${testo}"
-                     COMMAND "${TAGLI_GROFF_TESTO}" -man -t ${dispositivo} -P-cbou "${pagina}" > "${testo}"
-                     DEPENDS "${pagina}" VERBATIM)
-  tagli_testo_windows("${testo}" "${uscita}" ${opzioni})
+  tagli_gzip("${pagina}" "${lingua}/${nome}.1.gz" ${destinazione})
 endfunction()
 
 # Un file di testo con gli a capo di Windows, per il pacchetto di Windows. Opzioni: BOM per un
-# testo UTF-8, MANUALE per una pagina di manuale (vedi aCapoWindows.cmake).
+# testo UTF-8 (vedi aCapoWindows.cmake).
 function(tagli_testo_windows sorgente nome)
   set(testo "${CMAKE_CURRENT_BINARY_DIR}/${nome}")
   set(definizioni)

@@ -1,13 +1,9 @@
 # Copia ENTRATA in USCITA con gli a capo di Windows (CR LF):
-#   cmake -DENTRATA=... -DUSCITA=... [-DBOM=ON] [-DMANUALE=ON] -P aCapoWindows.cmake
+#   cmake -DENTRATA=... -DUSCITA=... [-DBOM=ON] -P aCapoWindows.cmake
 # BOM: il segno d'ordine dei byte davanti, perche' il Blocco note, WordPad e type riconoscano
-# l'UTF-8. MANUALE: le testate senza la sezione "(1)", che su Windows non dice nulla.
+# l'UTF-8.
 file(READ "${ENTRATA}" testo)
 string(REPLACE "\r\n" "\n" testo "${testo}")
-if(MANUALE)
-  string(REGEX REPLACE "([A-Z-]+)\\(1\\)" "\\1   " testo "${testo}")
-  string(REGEX REPLACE " +\n" "\n" testo "${testo}")
-endif()
 string(REPLACE "\n" "\r\n" testo "${testo}")
 if(BOM)
   string(ASCII 239 187 191 segno)

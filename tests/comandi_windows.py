@@ -73,6 +73,8 @@ class ProvaComandi(unittest.TestCase):
                 self.assertIn(domanda, uscita, errore.decode(errors="replace"))
                 self.assertEqual(self.comandi(), attesi)
                 self.assertEqual(esito.returncode, 0)
+                # The console's colours are the interpreter's alone: no sequence of the program.
+                self.assertNotIn(b"\x1b", uscita)
 
     def domanda_sul_tubo(self, nome, domanda):
         """Starts the program with both ends pipes and the input held open; gives it and what

@@ -32,6 +32,25 @@ INVITO = re.compile(rb"Press any key to continue|Premere un tasto per continuare
 SEQUENZE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07")
 
 
+def titoli(byte):
+    """The titles the console has set on the terminal, in order."""
+    return re.findall(rb"\x1b\][02];([^\x07]*)\x07", byte)
+
+
+def colori_correnti(byte):
+    """The text's and the background's SGR colour after the bytes, None for the default."""
+    testo = sfondo = None
+    for parametri in re.findall(rb"\x1b\[([0-9;]*)m", byte):
+        for codice in map(int, [p or b"0" for p in parametri.split(b";")]):
+            if codice == 0:
+                testo = sfondo = None
+            elif 30 <= codice <= 37 or 90 <= codice <= 97:
+                testo = codice
+            elif 40 <= codice <= 47 or 100 <= codice <= 107:
+                sfondo = codice
+    return testo, sfondo
+
+
 class Console(LatoMaster):
     """An interpreter of Wine on a new pseudo-terminal: Wine makes it a console. Reads as every
     master side here does; what the console shows is looked at without the terminal's sequences."""
@@ -134,6 +153,33 @@ class ProvaConsole(unittest.TestCase):
             console.scrivi(b"x")
             self.assertEqual(console.processo.wait(timeout=ATTESA), 0)
             self.assertTrue(nel_file(testi.INTERO["intestazione"]))
+
+    def test_dal_prompt_tiene_titolo_e_colori(self):
+        # Run from an open prompt, the window keeps the program's title and colours once it
+        # ends, as the interpreter keeps them; COLOR alone and TITLE put them back.
+        console = self.console()
+        al_prompt = re.compile(rb">\s*$")
+        console.aspetta_testo(al_prompt.search)
+        console.scrivi(b"tagli-intero.exe\r")
+        console.aspetta_testo(lambda t: DOMANDA in t)
+        console.scrivi(b"388\r")
+        console.aspetta_testo(INVITO.search)
+        console.leggi_per(0.3)
+        console.scrivi(b"x")
+        console.aspetta_testo(lambda t: al_prompt.search(INVITO.split(t)[-1]))
+        self.assertEqual(titoli(console.letto)[-1:], [testi.INTERO["titolo"]])
+        voluti = {int(c) for c in re.findall(rb"\d+", testi.INTERO["colori"])}
+        self.assertEqual(set(colori_correnti(console.letto)), voluti)
+        for comando, fatto in ((b"COLOR", lambda: self.assertEqual(
+                colori_correnti(console.letto), (None, None))), (b"TITLE Prompt", lambda: (
+                    self.assertEqual(titoli(console.letto)[-1:], [b"Prompt"])))):
+            prima = len(console.testo())
+            console.scrivi(comando + b"\r")
+            console.aspetta_testo(lambda t, prima=prima: al_prompt.search(t[prima:]))
+            console.leggi_per(0.3)
+            fatto()
+        console.scrivi(b"exit\r")
+        console.processo.wait(timeout=ATTESA)
 
     def test_riga_lunga_dal_prompt_non_va_all_interprete(self):
         # From an open command prompt: the end of a long answer is not run by the interpreter.

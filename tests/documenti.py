@@ -21,10 +21,12 @@ Each document must say what the programs do and what the build makes:
   the table, or listed in frasi.py as stating no behaviour (ProvaFrasi).
 
 The man pages are the ones the build makes, drawn by groff without line breaks.
-With --windows the documents are those of the Windows ZIP (the manuals as text,
-LEGGIMI.txt, README.txt) in a Windows build folder: their examples, the table's
-rows for them and their sentences' statuses, with the programs under the launcher
-(Wine).
+The facts the build takes from the programs' sources (fatti.json) are checked
+once against the programs (ProvaFatti). With --windows the documents are the
+Windows ZIP's guides, LEGGIMI.txt and README.txt, in a Windows build folder: the
+facts, their runs typed in cmd, and their sources, where each paragraph names
+what proves it and no fact is typed by hand (ProvaSegni), with the programs under
+the launcher (Wine).
 
     documenti.py --build DIR --readme PATH --licenza PATH --versione V
                  --pacchetto DIR --installato DIR --intero PATH --decimali PATH
@@ -44,6 +46,7 @@ import shlex
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import termios
 import unittest
@@ -178,7 +181,7 @@ def sezione(testo, titoli):
 
 class Documento:
     """A document as its reader gets it. Its form says how it is cut into sentences: markdown,
-    a manual (a man page as groff draws it, or a Windows manual), a guide, a desktop entry."""
+    a man page as groff draws it, a Windows guide, a desktop entry."""
 
     def __init__(self, nome, testo, programmi, pagina=None, forma="manuale"):
         self.nome, self.testo, self.programmi, self.pagina = nome, testo, programmi, pagina
@@ -296,16 +299,19 @@ class ProvaDocumenti(unittest.TestCase):
         permesso = licenza[licenza.index("Permission is hereby granted"):]
         self.assertEqual(corpo.split(), permesso.split())
 
+
 class ProvaEsempi(unittest.TestCase):
-    """The examples of the README and of the manuals, run: with --windows, the Windows manuals'
+    """The examples of the README and of the man pages, run: with --windows, the Windows guides'
     under the launcher."""
 
     @classmethod
     def setUpClass(cls):
         cls.documenti = [d for d in (documenti_windows() if OPZIONI.windows else documenti())
-                         if d.forma in ("markdown", "manuale")]
+                         if d.forma in ("markdown", "manuale", "guida")]
 
     def test_esempi_di_cifre(self):
+        if OPZIONI.windows:
+            self.skipTest("a guide's amounts are the golden table's rows its paragraphs name")
         for documento in self.documenti:
             with self.subTest(documento):
                 visti = 0
@@ -342,7 +348,7 @@ class ProvaEsempi(unittest.TestCase):
 
     def test_esempi_eseguiti(self):
         # Every example run, prompt and all, is what the program shows: the README's transcripts
-        # typed on a terminal, the man pages' EXAMPLES with their echo.
+        # typed on a terminal, the man pages' EXAMPLES with their echo, the guides' runs in cmd.
         visti = 0
         for documento in self.documenti:
             for programma, battuto, atteso, terminale_vero, _ in self.esecuzioni(documento):
@@ -351,7 +357,7 @@ class ProvaEsempi(unittest.TestCase):
                     mostrato = (sul_terminale(programma, battuto) if terminale_vero
                                 else esegui(programma, battuto.encode() + b"\n")[1])
                     self.assertEqual(righe(mostrato), righe(atteso))
-        self.assertGreaterEqual(visti, 4 if OPZIONI.windows else 6)
+        self.assertGreaterEqual(visti, 2 if OPZIONI.windows else 6)
 
     @staticmethod
     def esecuzioni(documento):
@@ -363,14 +369,29 @@ class ProvaEsempi(unittest.TestCase):
                 battuto = corpo.splitlines()[0].rsplit(": ", 1)[1]
                 yield programma, battuto, corpo, True, esempio
             return
+        if documento.forma == "guida":
+            yield from ProvaEsempi.esecuzioni_in_cmd(documento)
+            return
         esempi = sezione(documento.testo, ("EXAMPLES", "ESEMPI"))
         righe_esempio = [r[7:] if r.startswith(" " * 7) else r for r in esempi.splitlines()]
-        comando = re.match(r"(?:\$|C:\\>) echo (\S+) \| tagli-(\w+)$", righe_esempio[0])
+        comando = re.match(r"\$ echo (\S+) \| tagli-(\w+)$", righe_esempio[0])
         assert comando, f"{documento}: the example is not a command after the prompt"
         mostrato = "\n".join(righe_esempio[1:])
-        if OPZIONI.windows:  # the invitation is the interpreter's, in Wine's language
-            mostrato = mostrato.replace(testi.INVITO.decode().strip(), INVITO_DI_WINE)
         yield comando.group(2), comando.group(1), mostrato, False, esempi
+
+    @staticmethod
+    def esecuzioni_in_cmd(documento):
+        """A guide's runs typed in cmd, indented, from the prompt to the invitation. The console
+        shows the answer typed and the line its Enter ends; a run from a pipe shows neither, and
+        the invitation is the interpreter's, in Wine's language."""
+        for esempio, programma, corpo in re.findall(
+                r"^( {4}C:\\\S*> tagli-(\w+)\n((?: {4}.*\n|\n)*? {4}\S.*\. \. \.)$)",
+                documento.testo.replace("\r\n", "\n"), re.M):
+            mostrate = [r[4:] for r in corpo.splitlines()]
+            domanda, battuto = mostrate[0].rsplit(": ", 1)
+            assert mostrate[1] == "", f"{documento}: no line ends the answer"
+            mostrato = "\n".join([domanda + ":"] + mostrate[2:-1] + [INVITO_DI_WINE])
+            yield programma, battuto, mostrato, False, esempio
 
 
 # ---- The claims about behaviour, each with its check ----
@@ -380,19 +401,15 @@ def piano(testo):
     return " ".join(testo.replace("\ufeff", "").split())
 
 
+GUIDE = {"LEGGIMI.txt": "it", "README.txt": "en"}
+
+
 def documenti_windows():
-    """The Windows ZIP's texts, from a Windows build folder."""
+    """The Windows ZIP's guides, as the Windows build folder holds them."""
     elenco = []
-    for nome in ("tagli-intero.txt", "tagli-decimali.txt", "tagli-intero.it.txt",
-                 "tagli-decimali.it.txt", "LEGGIMI.txt", "README.txt"):
-        # The guides are made at the top of the build folder, the manuals in man/.
-        trovati = [p for p in (os.path.join(OPZIONI.build, nome),
-                               os.path.join(OPZIONI.build, "man", nome)) if os.path.exists(p)]
-        assert len(trovati) == 1, (nome, trovati)
-        with open(trovati[0], encoding="utf-8-sig") as f:
-            programmi = tuple(p for p in PROGRAMMI if f"tagli-{p}." in nome) or PROGRAMMI
-            forma = "manuale" if nome.startswith("tagli-") else "guida"
-            elenco.append(Documento(nome, f.read(), programmi, forma=forma))
+    for nome in GUIDE:
+        with open(os.path.join(OPZIONI.build, nome), encoding="utf-8-sig") as f:
+            elenco.append(Documento(nome, f.read(), PROGRAMMI, forma="guida"))
     return elenco
 
 
@@ -455,12 +472,6 @@ def prova_stati(prova, frase, documento):
         else:
             stato = stato_per(programma, significato)
         prova.assertEqual(stato, codice, significato)
-
-
-def prova_esempio_virgola(prova, frase, documento):
-    # "12,34 vale 12 euro" / "12,34 is 12 euros"
-    battuto, euro = re.search(r"(\d+,\d+) (?:is|vale) (\d+) euro", frase).groups()
-    prova.assertEqual(parti_mostrate(battuto), f"{euro}.00")
 
 
 SESSIONI = {"intero": testi.INTERO, "decimali": testi.DECIMALI}
@@ -857,25 +868,6 @@ def prova_testi_italiani(prova, frase, documento):
         prova.assertIn("SUDDIVISIONE TAGLI EURO", uscita)
 
 
-def prova_licenza_zip(prova, frase, documento):
-    """The licence the guide names is the text of LICENSE.txt."""
-    testi = {"MIT": "Permission is hereby granted, free of charge"}
-    nome = re.search(r"LICENSE\.txt (?:is the licence|è la licenza), (\w+)\.", frase).group(1)
-    with open(os.path.join(OPZIONI.build, "LICENSE.txt"), encoding="utf-8-sig") as f:
-        prova.assertIn(testi[nome], f.read())
-
-
-def prova_lingue_dei_manuali(prova, frase, documento):
-    """Each manual is in the language the guide gives it: its first section's title says."""
-    titoli = {"English": "NAME", "inglese": "NAME", "Italian": "NOME", "italiano": "NOME"}
-    for manuali, lingua in re.findall(r"((?:tagli-\w+(?:\.it)?\.txt(?:,| and| e)? ?)+) in (\w+)",
-                                      frase):
-        for manuale in re.findall(r"tagli-\w+(?:\.it)?\.txt", manuali):
-            with open(os.path.join(OPZIONI.build, "man", manuale), encoding="utf-8-sig") as f:
-                prova.assertEqual(re.search(r"^(NAME|NOME)\s*$", f.read(), re.M).group(1),
-                                  titoli[lingua], manuale)
-
-
 def prova_licenza(prova, frase, documento):
     nome, titolare, file_licenza = re.search(r"^(\S+), copyright (.+): see `(\S+)`", frase).groups()
     with open(os.path.join(os.path.dirname(OPZIONI.readme), file_licenza), encoding="utf-8") as f:
@@ -884,93 +876,6 @@ def prova_licenza(prova, frase, documento):
     prova.assertIn(nome, testi, f"a licence the check does not know: {nome}")
     prova.assertIn(testi[nome], licenza)
     prova.assertRegex(licenza, rf"Copyright \(c\) \d{{4}} {re.escape(titolare)}")
-
-
-@ingresso(lambda frase, documento: documento.programmi)
-def prova_colori_windows(prova, frase, documento):
-    """The colours are the interpreter's COLOR, on the whole window: the program hands it the
-    command, and writes no sequence of its own."""
-    interprete = glob.glob(os.path.join(OPZIONI.build, "tests", "interprete.exe"))
-    prova.assertTrue(interprete, "no stand-in interpreter in the build")
-    programma = programma_di(documento)
-    with tempfile.TemporaryDirectory(prefix="colori-") as cartella:
-        for nome, percorso in (("p", getattr(OPZIONI, programma)), ("interprete", interprete[0])):
-            shutil.copy(percorso, os.path.join(cartella, f"{nome}.exe"))
-        comspec = "Z:" + os.path.join(cartella, "interprete.exe").replace("/", "\\")
-        esito = subprocess.run(shlex.split(OPZIONI.lanciatore) + ["cmd", "/c",
-                               f"set COMSPEC={comspec}&& p.exe"], input=b"388\n", cwd=cartella,
-                               capture_output=True, timeout=120, check=False)
-        with open(os.path.join(cartella, "comandi.txt"), encoding="utf-8") as f:
-            comandi = f.read().splitlines()
-    prova.assertEqual([c for c in comandi if c.startswith("COLOR ")],
-                      [{"intero": "COLOR f1", "decimali": "COLOR 1f"}[programma]])
-    prova.assertNotIn(b"\x1b", esito.stdout)
-
-
-def prova_invito_windows(prova, frase, documento):
-    """The invitation is the real interpreter's, in its own language: under Wine's English
-    cmd.exe it is English, not the Italian text the sentence gives for an Italian Windows."""
-    detto = re.search(r"(Premere un tasto per continuare|Press any key to continue) \. \. \.",
-                      frase).group(1)
-    stato, uscita, _ = esegui(programma_di(documento), b"388\n")
-    prova.assertEqual(stato, 0)
-    dopo_le_tabelle = re.split(r"\d da +[\d.]+\r?\n", uscita)[-1].strip()
-    prova.assertTrue(dopo_le_tabelle, "no invitation after the tables")
-    if detto.startswith("Premere"):  # what an Italian Windows says, not an English one
-        prova.assertNotIn(detto, dopo_le_tabelle)
-    else:
-        prova.assertTrue(dopo_le_tabelle.startswith(detto), dopo_le_tabelle)
-
-
-def colori_correnti(byte):
-    """The text's and the background's SGR colour after the bytes, None for the default."""
-    testo = sfondo = None
-    for parametri in re.findall(rb"\x1b\[([0-9;]*)m", byte):
-        for codice in map(int, [p or b"0" for p in parametri.split(b";")]):
-            if codice == 0:
-                testo = sfondo = None
-            elif 30 <= codice <= 37 or 90 <= codice <= 97:
-                testo = codice
-            elif 40 <= codice <= 47 or 100 <= codice <= 107:
-                sfondo = codice
-    return testo, sfondo
-
-
-@functools.lru_cache(maxsize=None)
-def dal_prompt_windows(programma):
-    """Under Wine's cmd.exe in a real console, the program run from the prompt: the last title,
-    and the colours, when the prompt is back; the colours after COLOR alone."""
-    eseguibile = getattr(OPZIONI, programma)
-    console = console_windows.Console([], cartella=os.path.dirname(eseguibile))
-    al_prompt = re.compile(rb">\s*$")
-    try:
-        console.aspetta_testo(al_prompt.search)
-        console.scrivi(os.path.basename(eseguibile).encode() + b"\r")
-        console.aspetta_testo(lambda t: SESSIONI[programma]["domanda"] in t)
-        console.scrivi(SESSIONI[programma]["risposta"] + b"\r")
-        console.aspetta_testo(console_windows.INVITO.search)
-        console.leggi_per(0.3)
-        console.scrivi(b"x")
-        console.aspetta_testo(lambda t: al_prompt.search(console_windows.INVITO.split(t)[-1]))
-        titoli = re.findall(rb"\x1b\][02];([^\x07]*)\x07", console.letto)
-        dopo = colori_correnti(console.letto)
-        prima_di_color = len(console.testo())
-        console.scrivi(b"COLOR\r")
-        console.aspetta_testo(lambda t: al_prompt.search(t[prima_di_color:]))
-        return titoli[-1] if titoli else None, dopo, colori_correnti(console.letto)
-    finally:
-        console.scrivi(b"exit\r")
-        console.chiudi()
-
-
-@ingresso(lambda frase, documento: documento.programmi)
-def prova_dal_prompt_windows(prova, frase, documento):
-    programma = programma_di(documento)
-    titolo, dopo, dopo_color = dal_prompt_windows(programma)
-    prova.assertEqual(titolo, SESSIONI[programma]["titolo"], "the title is not the program's")
-    voluti = {int(c) for c in re.findall(rb"\d+", SESSIONI[programma]["colori"])}
-    prova.assertEqual(set(dopo), voluti, "the prompt is not in the program's colours")
-    prova.assertEqual(dopo_color, (None, None), "COLOR alone did not reset the colours")
 
 
 # ---- What the programs do, as the sentences say it ----
@@ -1523,12 +1428,7 @@ README = ("README.md",)
 HACKING = ("HACKING.md",)
 EN = ("tagli-intero.1 (en)", "tagli-decimali.1 (en)")
 IT = ("tagli-intero.1 (it)", "tagli-decimali.1 (it)")
-WIN_EN = ("tagli-intero.txt", "tagli-decimali.txt")
-WIN_IT = ("tagli-intero.it.txt", "tagli-decimali.it.txt")
 VOCI = ("tagli-intero.desktop", "tagli-decimali.desktop")
-# The documents of each build: the POSIX one's, and (True) the Windows ZIP's.
-DEL_MODO = {False: README + HACKING + EN + IT + VOCI,
-            True: WIN_EN + WIN_IT + ("LEGGIMI.txt", "README.txt")}
 
 # Sentences that the suite's own entries prove.
 RIGA_DELLA_RISPOSTA_CHIUSA = nella_suite(
@@ -1543,8 +1443,6 @@ DAL_SECONDO_PIANO = nella_suite("lavori_bash::lavori::&,fg", "lavori_bash::lavor
 SOLO_TESTO_IN_SECONDO_PIANO = nella_suite("lavori_bash::lavori::stty_tostop,&,fg",
                                           "lavori_bash::lavori::TTIN_e_TTOU_ignorati,&")
 RIGHE_CHE_ENTRANO = nella_suite("righe_intere::al_fondo_di_una_finestra_piena")
-FINESTRA_DI_WINDOWS = nella_suite("console_windows::risposta_lunga_poi_pausa",
-                                  "console_windows::riga_lunga_dal_prompt_non_va_all_interprete")
 
 # Documents, the sentence as it stands in each of them, the check that proves it.
 AFFERMAZIONI = [
@@ -1662,51 +1560,18 @@ AFFERMAZIONI = [
      "INTERA) e il testo blu su sfondo bianco brillante.", prova_vestizione),
     (IT[1:], "La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
      "CON DECIMALI) e il testo bianco brillante su sfondo blu.", prova_vestizione),
-    # On every system, so in the Windows manuals too.
-    (EN[1:] + WIN_EN[1:], "so 2.675 gives 2.67, 0.025 gives 0.03 and 8.345 gives 8.35.",
+    (EN[1:], "so 2.675 gives 2.67, 0.025 gives 0.03 and 8.345 gives 8.35.",
      prova_arrotondamenti),
-    (IT[1:] + WIN_IT[1:], "così 2.675 dà 2.67, 0.025 dà 0.03 e 8.345 dà 8.35.",
+    (IT[1:], "così 2.675 dà 2.67, 0.025 dà 0.03 e 8.345 dà 8.35.",
      prova_arrotondamenti),
-    (EN[1:] + WIN_EN[1:], "Only an amount that is exact in binary, such as 0.125, is a tie, and "
+    (EN[1:], "Only an amount that is exact in binary, such as 0.125, is a tie, and "
      "goes to the even cent: 0.12.", prova_pari),
-    (IT[1:] + WIN_IT[1:], "Solo un importo esatto in binario, come 0.125, è a metà, e va al "
+    (IT[1:], "Solo un importo esatto in binario, come 0.125, è a metà, e va al "
      "centesimo pari: 0.12.", prova_pari),
-    (EN[1:] + WIN_EN[1:], "The amount is rounded to the cent, so 2.999 is 3.00.",
+    (EN[1:], "The amount is rounded to the cent, so 2.999 is 3.00.",
      prova_arrotondamenti),
-    (IT[1:] + WIN_IT[1:], "L'importo si arrotonda al centesimo, così 2.999 diventa 3.00.",
+    (IT[1:], "L'importo si arrotonda al centesimo, così 2.999 diventa 3.00.",
      prova_arrotondamenti),
-    # The Windows manuals, against the Windows build.
-    (WIN_EN, "0 The amount was split. 1 The answer was refused. 2 An input or output error: "
-     "standard input could not be read, or standard output could not be written (a full disk, a "
-     "closed output).", prova_stati),
-    (WIN_IT, "0 L'importo è stato suddiviso. 1 La risposta è stata rifiutata. 2 Un errore di "
-     "ingresso o di uscita: non si è potuto leggere lo standard input o scrivere lo standard "
-     "output (un disco pieno, un'uscita chiusa).", prova_stati),
-    (WIN_EN, "The colours fill the whole console window.", prova_colori_windows),
-    (WIN_IT, "I colori riempiono tutta la finestra della console.", prova_colori_windows),
-    (WIN_EN, "The invitation to press a key is the interpreter's own, in the language of Windows: "
-     "Premere un tasto per continuare . . . on Windows in Italian.", prova_invito_windows),
-    (WIN_IT, "L'invito a premere un tasto è quello dell'interprete, nella lingua di Windows: "
-     "Premere un tasto per continuare . . . su Windows in italiano.", prova_invito_windows),
-    (("README.txt",), "Their texts are in Italian.", prova_testi_italiani),
-    (("README.txt",), "LICENSE.txt is the licence, MIT.", prova_licenza_zip),
-    (("LEGGIMI.txt",), "LICENSE.txt è la licenza, MIT.", prova_licenza_zip),
-    (("LEGGIMI.txt",), "Windows (\"Premere un tasto per continuare . . .\" su Windows in "
-     "italiano).", prova_invito_windows),
-    (("README.txt",), "From the command prompt, the window keeps the program's title and colours "
-     "after it ends, as the command interpreter keeps them: COLOR alone brings the usual colours "
-     "back.", prova_dal_prompt_windows),
-    (("LEGGIMI.txt",), "Dal prompt dei comandi, la finestra tiene il titolo e i colori del "
-     "programma anche dopo la fine, come li tiene l'interprete dei comandi: COLOR da solo rimette "
-     "i colori consueti.", prova_dal_prompt_windows),
-    (WIN_EN, "From a command prompt, the window keeps the program's title and colours after it "
-     "ends, as the interpreter keeps them: COLOR alone brings the usual colours back.",
-     prova_dal_prompt_windows),
-    (WIN_IT, "Dal prompt dei comandi, la finestra tiene il titolo e i colori del programma anche "
-     "dopo la fine, come li tiene l'interprete: COLOR da solo rimette i colori consueti.",
-     prova_dal_prompt_windows),
-    (("README.txt",), "in Windows' own words (\"Press any key to continue . . .\" on an English "
-     "Windows).", prova_invito_windows),
     # Every other sentence that says what the programs do.
     (README, "Two small console programs that split an amount of euros into banknotes and coins, "
              "largest first:",
@@ -1737,7 +1602,8 @@ AFFERMAZIONI = [
              "`share/icons/hicolor/scalable/apps/`:",
      prova_percorsi),
     (README, "For Windows, a ZIP to unpack anywhere holds both programs, a guide in Italian "
-             "(`LEGGIMI.txt`) and in English (`README.txt`), the licence and the manuals.",
+             "(`LEGGIMI.txt`) and in English (`README.txt`) that is also their manual, and the "
+             "licence.",
      prova_guide_dello_zip),
     (README, "From a terminal, `tagli-intero` or `tagli-decimali` (or `build/intero/tagli-intero` "
              "and `build/decimali/tagli-decimali` before installing).",
@@ -1790,83 +1656,83 @@ AFFERMAZIONI = [
     (README, "A file that belongs to a Debian package is kept, so this cannot remove what apt "
              "installed:",
      nella_suite("installazione")),
-    (EN[1:] + WIN_EN[1:], "tagli-decimali - split an amount of euros and cents into banknotes and "
+    (EN[1:], "tagli-decimali - split an amount of euros and cents into banknotes and "
                           "coins",
      prova_suddivide),
-    (EN[1:] + IT[1:] + WIN_EN[1:] + WIN_IT[1:], "tagli-decimali",
+    (EN[1:] + IT[1:], "tagli-decimali",
      prova_opzioni),
-    (EN[1:] + WIN_EN[1:], "tagli-decimali asks for an amount of euros with cents, shows its "
+    (EN[1:], "tagli-decimali asks for an amount of euros with cents, shows its "
                           "integer part and its two-digit decimal part, and then shows how many "
                           "pieces of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make up the "
                           "euros and how many pieces of 0.50, 0.20, 0.10, 0.05, 0.02 and 0.01 "
                           "make up the cents.",
      prova_pezzi),
-    (EN + WIN_EN, "It takes no options: arguments, --help included, are ignored.",
+    (EN, "It takes no options: arguments, --help included, are ignored.",
      prova_opzioni),
-    (EN + WIN_EN, "All its texts are in Italian.",
+    (EN, "All its texts are in Italian.",
      prova_testi_italiani),
-    (EN + WIN_EN, "The dialogue is always the same:",
+    (EN, "The dialogue is always the same:",
      prova_dialogo),
-    (EN[1:] + WIN_EN[1:], "The question Inserisci la cifra da suddividere : is written, and the "
+    (EN[1:], "The question Inserisci la cifra da suddividere : is written, and the "
                           "answer is typed on the same line.",
      prova_dialogo),
-    (EN[1:] + WIN_EN[1:], "A line break follows, which on a terminal, after the Enter that ends "
+    (EN[1:], "A line break follows, which on a terminal, after the Enter that ends "
                           "the answer, leaves an empty line; then come the two parts of the "
                           "amount, rounded to the cent: PARTE INTERA della cifra immessa : with "
                           "the euros, sign included, and PARTE DECIMALE della cifra immessa : "
                           "with the two digits of the cents; then an empty line.",
      prova_dialogo),
-    (EN[1:] + WIN_EN[1:], "The header SUDDIVISIONE TAGLI EURO PARTE INTERA and a table of nine "
+    (EN[1:], "The header SUDDIVISIONE TAGLI EURO PARTE INTERA and a table of nine "
                           "lines for the euros, then an empty line; the header SUDDIVISIONE TAGLI "
                           "EURO PARTE DECIMALE and a table of six lines for the cents, then an "
                           "empty line.",
      prova_dialogo),
-    (EN + WIN_EN, "The invitation Premere un tasto per continuare . . . is written and the "
+    (EN, "The invitation Premere un tasto per continuare . . . is written and the "
                   "program waits for one key, then ends.",
      prova_dialogo),
-    (EN[1:] + WIN_EN[1:], "The answer is a number from -999999.99 to 9999999.99: an optional "
+    (EN[1:], "The answer is a number from -999999.99 to 9999999.99: an optional "
                           "sign, digits with an optional point and decimals, and an optional "
                           "exponent (1e2 is 100).",
      prova_intervallo),
-    (EN + WIN_EN, "Enter on an empty line does nothing: white space and empty lines before the "
+    (EN, "Enter on an empty line does nothing: white space and empty lines before the "
                   "number are skipped, and the program keeps waiting for it.",
      prova_righe_vuote),
-    (EN[1:] + WIN_EN[1:], "The number ends at the first character that cannot continue it, and "
+    (EN[1:], "The number ends at the first character that cannot continue it, and "
                           "the rest of the line is not read: 8,50 means 8.",
      prova_fine_del_numero),
-    (EN[1:] + WIN_EN[1:], "The point is always the decimal point, and there are no thousands "
+    (EN[1:], "The point is always the decimal point, and there are no thousands "
                           "separators: a comma or an apostrophe ends the number.",
      prova_separatori),
-    (EN[1:] + WIN_EN[1:], "So amounts written the Italian way are misread, as 1e3 is read as an "
+    (EN[1:], "So amounts written the Italian way are misread, as 1e3 is read as an "
                           "exponent:",
      prova_separatori),
-    (EN[1:] + WIN_EN[1:], "Hexadecimal numbers are read as in C: 0x10 is 16 and 0x1.8p3 is 12.",
+    (EN[1:], "Hexadecimal numbers are read as in C: 0x10 is 16 and 0x1.8p3 is 12.",
      prova_esadecimali),
-    (EN[1:] + WIN_EN[1:], "The rounding is that of the number the answer reads as, the nearest "
+    (EN[1:], "The rounding is that of the number the answer reads as, the nearest "
                           "double, as the C library's %.2f rounds it: most amounts that look "
                           "halfway between two cents are not, in binary, so 2.675 gives 2.67, "
                           "0.025 gives 0.03 and 8.345 gives 8.35.",
      prova_arrotondamenti),
-    (EN[1:] + WIN_EN[1:], "Every amount typed with at most two decimals is shown with exactly the "
+    (EN[1:], "Every amount typed with at most two decimals is shown with exactly the "
                           "cents typed.",
      prova_due_decimali),
     (EN[1:], "For a negative amount the integer part keeps its sign (-0 below one euro) and both "
              "the euros and the cents are split with the sign, so that the pieces always add up "
              "to the amount shown: -3.75 gives -1 × 2, -1 × 1, -1 × 0.50, -1 × 0.20 and -1 × 0.05.",
      prova_negativi),
-    (EN[1:] + WIN_EN[1:], "An answer that is not a number (letters, a sign alone, the end of "
+    (EN[1:], "An answer that is not a number (letters, a sign alone, the end of "
                           "input before any number, nan), or that lies outside the range above "
                           "once rounded to the cent (including inf), is refused: a message on "
                           "standard error says what is accepted, no table is shown, and the "
                           "program still waits for a key so that the message can be read.",
      prova_rifiuti),
-    (EN + WIN_EN, "However long the line, the program reads it in a fixed amount of memory.",
+    (EN, "However long the line, the program reads it in a fixed amount of memory.",
      prova_memoria_fissa),
     (EN, "0 The amount was split. 1 The answer was refused. 2 An input or output error: standard "
          "input could not be read (a directory, a background job whose terminal refuses it), or "
          "standard output could not be written (a full disk, a closed output).",
      prova_stati),
-    (EN + WIN_EN, "A message on standard error says which, and why.",
+    (EN, "A message on standard error says which, and why.",
      prova_messaggio_di_errore),
     (EN, "A program ended by a signal ends by that same signal.",
      prova_fine_per_segnale),
@@ -1952,111 +1818,111 @@ AFFERMAZIONI = [
      prova_senza_pila),
     (EN, "TERM_PROGRAM The value Apple_Terminal (Terminal.app) leaves the title alone.",
      prova_senza_pila),
-    (EN[:1] + WIN_EN[:1], "tagli-intero - split a whole amount of euros into banknotes and coins",
+    (EN[:1], "tagli-intero - split a whole amount of euros into banknotes and coins",
      prova_suddivide),
-    (EN[:1] + IT[:1] + WIN_EN[:1] + WIN_IT[:1], "tagli-intero",
+    (EN[:1] + IT[:1], "tagli-intero",
      prova_opzioni),
-    (EN[:1] + WIN_EN[:1], "tagli-intero asks for a salary in whole euros and shows how many "
+    (EN[:1], "tagli-intero asks for a salary in whole euros and shows how many "
                           "pieces of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make it up, "
                           "largest first.",
      prova_pezzi),
-    (EN[:1] + WIN_EN[:1], "The question Dammi lo stipendio : is written, and the answer is typed "
+    (EN[:1], "The question Dammi lo stipendio : is written, and the answer is typed "
                           "on the same line.",
      prova_dialogo),
-    (EN[:1] + WIN_EN[:1], "A line break follows, which on a terminal, after the Enter that ends "
+    (EN[:1], "A line break follows, which on a terminal, after the Enter that ends "
                           "the answer, leaves an empty line; then comes the header SUDDIVISIONE "
                           "TAGLI EURO CIFRA INTERA IMMESSA and a table of nine lines, one per "
                           "denomination, each giving the count and the denomination; then an "
                           "empty line.",
      prova_dialogo),
-    (EN[:1] + WIN_EN[:1], "The answer is a whole number from -2147483648 to 2147483647: an "
+    (EN[:1], "The answer is a whole number from -2147483648 to 2147483647: an "
                           "optional sign and decimal digits.",
      prova_intervallo),
-    (EN[:1] + WIN_EN[:1], "The number ends at the first character that cannot continue it, and "
+    (EN[:1], "The number ends at the first character that cannot continue it, and "
                           "the rest of the line is not read: 7abc and 7,50 both mean 7.",
      prova_fine_del_numero),
-    (EN[:1] + WIN_EN[:1], "There are no thousands separators, and no decimals, exponent or "
+    (EN[:1], "There are no thousands separators, and no decimals, exponent or "
                           "hexadecimal digits: a point, a comma, an apostrophe, an e or an x ends "
                           "the number.",
      prova_separatori),
-    (EN[:1] + WIN_EN[:1], "A negative amount gives negative counts.",
+    (EN[:1], "A negative amount gives negative counts.",
      prova_negativi),
-    (EN[:1] + WIN_EN[:1], "An answer that is not a number (letters, a sign alone, or the end of "
+    (EN[:1], "An answer that is not a number (letters, a sign alone, or the end of "
                           "input before any number) or that lies outside the range above is "
                           "refused: a message on standard error says what is expected, no table "
                           "is shown, and the program still waits for a key so that the message "
                           "can be read.",
      prova_rifiuti),
-    (IT[1:] + WIN_IT[1:], "tagli-decimali - suddivide un importo di euro e centesimi in banconote "
+    (IT[1:], "tagli-decimali - suddivide un importo di euro e centesimi in banconote "
                           "e monete",
      prova_suddivide),
-    (IT[1:] + WIN_IT[1:], "tagli-decimali chiede un importo di euro con i centesimi, ne mostra la "
+    (IT[1:], "tagli-decimali chiede un importo di euro con i centesimi, ne mostra la "
                           "parte intera e la parte decimale di due cifre, e poi mostra quanti "
                           "pezzi da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro compongono gli euro "
                           "e quanti pezzi da 0.50, 0.20, 0.10, 0.05, 0.02 e 0.01 compongono i "
                           "centesimi.",
      prova_pezzi),
-    (IT + WIN_IT, "Non ha opzioni: gli argomenti, anche --help, sono ignorati.",
+    (IT, "Non ha opzioni: gli argomenti, anche --help, sono ignorati.",
      prova_opzioni),
-    (IT + WIN_IT, "Il dialogo è sempre lo stesso:",
+    (IT, "Il dialogo è sempre lo stesso:",
      prova_dialogo),
-    (IT[1:] + WIN_IT[1:], "Il programma scrive la domanda Inserisci la cifra da suddividere :, e "
+    (IT[1:], "Il programma scrive la domanda Inserisci la cifra da suddividere :, e "
                           "la risposta si digita sulla stessa riga.",
      prova_dialogo),
-    (IT[1:] + WIN_IT[1:], "Il programma va a capo, e su un terminale, dopo l'Invio della "
+    (IT[1:], "Il programma va a capo, e su un terminale, dopo l'Invio della "
                           "risposta, resta così una riga vuota; seguono le due parti "
                           "dell'importo, arrotondato al centesimo: PARTE INTERA della cifra "
                           "immessa : con gli euro, segno compreso, e PARTE DECIMALE della cifra "
                           "immessa : con le due cifre dei centesimi; poi una riga vuota.",
      prova_dialogo),
-    (IT[1:] + WIN_IT[1:], "L'intestazione SUDDIVISIONE TAGLI EURO PARTE INTERA e una tabella di "
+    (IT[1:], "L'intestazione SUDDIVISIONE TAGLI EURO PARTE INTERA e una tabella di "
                           "nove righe per gli euro, poi una riga vuota; l'intestazione "
                           "SUDDIVISIONE TAGLI EURO PARTE DECIMALE e una tabella di sei righe per "
                           "i centesimi, poi una riga vuota.",
      prova_dialogo),
-    (IT + WIN_IT, "Il programma scrive l'invito Premere un tasto per continuare . . . e il "
+    (IT, "Il programma scrive l'invito Premere un tasto per continuare . . . e il "
                   "programma aspetta un tasto, poi finisce.",
      prova_dialogo),
-    (IT[1:] + WIN_IT[1:], "La risposta è un numero da -999999.99 a 9999999.99: un segno "
+    (IT[1:], "La risposta è un numero da -999999.99 a 9999999.99: un segno "
                           "facoltativo, cifre con un punto e dei decimali facoltativi, e un "
                           "esponente facoltativo (1e2 vale 100).",
      prova_intervallo),
-    (IT + WIN_IT, "Invio su una riga vuota non fa nulla: gli spazi e le righe vuote prima del "
+    (IT, "Invio su una riga vuota non fa nulla: gli spazi e le righe vuote prima del "
                   "numero si saltano, e il programma continua ad aspettarlo.",
      prova_righe_vuote),
-    (IT[1:] + WIN_IT[1:], "Il numero finisce al primo carattere che non lo può continuare, e il "
+    (IT[1:], "Il numero finisce al primo carattere che non lo può continuare, e il "
                           "resto della riga non si legge: 8,50 vale 8.",
      prova_fine_del_numero),
-    (IT[1:] + WIN_IT[1:], "Il punto è sempre il separatore dei decimali, e non ci sono separatori "
+    (IT[1:], "Il punto è sempre il separatore dei decimali, e non ci sono separatori "
                           "delle migliaia: una virgola o un apostrofo fanno finire il numero.",
      prova_separatori),
-    (IT[1:] + WIN_IT[1:], "Così gli importi scritti all'italiana si leggono male, e 1e3 si legge "
+    (IT[1:], "Così gli importi scritti all'italiana si leggono male, e 1e3 si legge "
                           "con l'esponente:",
      prova_separatori),
-    (IT[1:] + WIN_IT[1:], "I numeri esadecimali si leggono come in C: 0x10 vale 16 e 0x1.8p3 vale "
+    (IT[1:], "I numeri esadecimali si leggono come in C: 0x10 vale 16 e 0x1.8p3 vale "
                           "12.",
      prova_esadecimali),
-    (IT[1:] + WIN_IT[1:], "L'arrotondamento è quello del numero che la risposta rappresenta, il "
+    (IT[1:], "L'arrotondamento è quello del numero che la risposta rappresenta, il "
                           "double più vicino, come lo arrotonda il %.2f della libreria del C: "
                           "quasi tutti gli importi che sembrano a metà tra due centesimi non lo "
                           "sono, in binario, così 2.675 dà 2.67, 0.025 dà 0.03 e 8.345 dà 8.35.",
      prova_arrotondamenti),
-    (IT[1:] + WIN_IT[1:], "Ogni importo digitato con al più due decimali è mostrato con "
+    (IT[1:], "Ogni importo digitato con al più due decimali è mostrato con "
                           "esattamente i centesimi digitati.",
      prova_due_decimali),
-    (IT[1:] + WIN_IT[1:], "Per un importo negativo la parte intera tiene il segno (-0 sotto un "
+    (IT[1:], "Per un importo negativo la parte intera tiene il segno (-0 sotto un "
                           "euro) e sia gli euro sia i centesimi si suddividono con il segno, così "
                           "che i pezzi sommati diano sempre l'importo mostrato: -3.75 dà -1 × 2, "
                           "-1 × 1, -1 × 0.50, -1 × 0.20 e -1 × 0.05.",
      prova_negativi),
-    (IT[1:] + WIN_IT[1:], "Una risposta che non è un numero (lettere, un segno da solo, la fine "
+    (IT[1:], "Una risposta che non è un numero (lettere, un segno da solo, la fine "
                           "dell'ingresso prima di un numero, nan), o che sta fuori "
                           "dall'intervallo qui sopra una volta arrotondata al centesimo (anche "
                           "inf), è rifiutata: un messaggio sullo standard error dice che cosa è "
                           "accettato, nessuna tabella è mostrata, e il programma aspetta comunque "
                           "un tasto perché il messaggio si possa leggere.",
      prova_rifiuti),
-    (IT + WIN_IT, "Per quanto lunga sia la riga, il programma la legge in una quantità fissa di "
+    (IT, "Per quanto lunga sia la riga, il programma la legge in una quantità fissa di "
                   "memoria.",
      prova_memoria_fissa),
     (IT, "0 L'importo è stato suddiviso. 1 La risposta è stata rifiutata. 2 Un errore di ingresso "
@@ -2064,7 +1930,7 @@ AFFERMAZIONI = [
          "secondo piano a cui il terminale lo nega) o scrivere lo standard output (un disco "
          "pieno, un'uscita chiusa).",
      prova_stati),
-    (IT + WIN_IT, "Un messaggio sullo standard error dice quale, e perché.",
+    (IT, "Un messaggio sullo standard error dice quale, e perché.",
      prova_messaggio_di_errore),
     (IT, "Un programma terminato da un segnale termina per quello stesso segnale.",
      prova_fine_per_segnale),
@@ -2152,35 +2018,35 @@ AFFERMAZIONI = [
      prova_senza_pila),
     (IT, "TERM_PROGRAM Il valore Apple_Terminal (Terminal.app) lascia stare il titolo.",
      prova_senza_pila),
-    (IT[:1] + WIN_IT[:1], "tagli-intero - suddivide un importo intero di euro in banconote e "
+    (IT[:1], "tagli-intero - suddivide un importo intero di euro in banconote e "
                           "monete",
      prova_suddivide),
-    (IT[:1] + WIN_IT[:1], "tagli-intero chiede uno stipendio, un importo intero di euro, e mostra "
+    (IT[:1], "tagli-intero chiede uno stipendio, un importo intero di euro, e mostra "
                           "quanti pezzi da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro lo "
                           "compongono, dal più grande.",
      prova_pezzi),
-    (IT[:1] + WIN_IT[:1], "Il programma scrive la domanda Dammi lo stipendio :, e la risposta si "
+    (IT[:1], "Il programma scrive la domanda Dammi lo stipendio :, e la risposta si "
                           "digita sulla stessa riga.",
      prova_dialogo),
-    (IT[:1] + WIN_IT[:1], "Il programma va a capo, e su un terminale, dopo l'Invio della "
+    (IT[:1], "Il programma va a capo, e su un terminale, dopo l'Invio della "
                           "risposta, resta così una riga vuota; seguono l'intestazione "
                           "SUDDIVISIONE TAGLI EURO CIFRA INTERA IMMESSA e una tabella di nove "
                           "righe, una per taglio, ciascuna con il numero di pezzi e il taglio; "
                           "poi una riga vuota.",
      prova_dialogo),
-    (IT[:1] + WIN_IT[:1], "La risposta è un numero intero da -2147483648 a 2147483647: un segno "
+    (IT[:1], "La risposta è un numero intero da -2147483648 a 2147483647: un segno "
                           "facoltativo e cifre decimali.",
      prova_intervallo),
-    (IT[:1] + WIN_IT[:1], "Il numero finisce al primo carattere che non lo può continuare, e il "
+    (IT[:1], "Il numero finisce al primo carattere che non lo può continuare, e il "
                           "resto della riga non si legge: 7abc e 7,50 valgono entrambi 7.",
      prova_fine_del_numero),
-    (IT[:1] + WIN_IT[:1], "Non ci sono separatori delle migliaia, né decimali, esponente o cifre "
+    (IT[:1], "Non ci sono separatori delle migliaia, né decimali, esponente o cifre "
                           "esadecimali: un punto, una virgola, un apostrofo, una e o una x fanno "
                           "finire il numero.",
      prova_separatori),
-    (IT[:1] + WIN_IT[:1], "Un importo negativo dà conteggi negativi.",
+    (IT[:1], "Un importo negativo dà conteggi negativi.",
      prova_negativi),
-    (IT[:1] + WIN_IT[:1], "Una risposta che non è un numero (lettere, un segno da solo, o la fine "
+    (IT[:1], "Una risposta che non è un numero (lettere, un segno da solo, o la fine "
                           "dell'ingresso prima di un numero) o che sta fuori dall'intervallo qui "
                           "sopra è rifiutata: un messaggio sullo standard error dice che cosa ci "
                           "si aspetta, nessuna tabella è mostrata, e il programma aspetta "
@@ -2194,140 +2060,6 @@ AFFERMAZIONI = [
      prova_suddivide),
     (VOCI[1:], "Comment[it]=Suddivide un importo in euro e centesimi in banconote e monete",
      prova_suddivide),
-    (WIN_EN[:1], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
-                 "INTERA) and blue text on a bright white background.",
-     prova_vestizione),
-    (WIN_EN[:1], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
-                 "INTERA) and blue text on a bright white background.",
-     nella_suite("comandi_windows::comandi_in_ordine")),
-    (WIN_EN[:1], "When a point, a comma or an apostrophe ends the number, a note on standard "
-                 "error names the amount read and how to type it, as tagli-intero: letto 1: "
-                 "scrivi solo le cifre, come in 1500 does for 1.500; the table and the exit "
-                 "status are those of the amount read.",
-     prova_nota),
-    (WIN_EN, "The title, the colours and the pause are the command interpreter's TITLE, COLOR and "
-             "PAUSE, run by cmd.exe.",
-     prova_comandi_windows),
-    (WIN_EN, "The title, the colours and the pause are the command interpreter's TITLE, COLOR and "
-             "PAUSE, run by cmd.exe.",
-     FINESTRA_DI_WINDOWS),
-    (WIN_EN, "The program is started from a command prompt, or by a double-click; either way the "
-             "window stays open until a key is pressed.",
-     FINESTRA_DI_WINDOWS),
-    (WIN_EN[1:], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
-                 "CON DECIMALI) and bright white text on a blue background.",
-     prova_vestizione),
-    (WIN_EN[1:], "The terminal window gets the title SUDDIVISIONE IMPORTO IN TAGLI EURO (CIFRA "
-                 "CON DECIMALI) and bright white text on a blue background.",
-     nella_suite("comandi_windows::comandi_in_ordine")),
-    (WIN_EN[1:], "When a comma, an apostrophe or a second point ends the number, a note on "
-                 "standard error names the amount read and how to type it, as tagli-decimali: "
-                 "letto 12.00: migliaia senza punti, centesimi col punto does for 12,50; the "
-                 "tables and the exit status are those of the amount read.",
-     prova_nota),
-    (WIN_EN[1:], "For a negative amount the integer part keeps its sign (-0 below one euro) and "
-                 "both the euros and the cents are split with the sign, so that the pieces always "
-                 "add up to the amount shown: -3.75 gives -1 x 2, -1 x 1, -1 x 0.50, -1 x 0.20 "
-                 "and -1 x 0.05.",
-     prova_negativi),
-    (WIN_IT[:1], "La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO "
-                 "(CIFRA INTERA) e il testo blu su sfondo bianco brillante.",
-     prova_vestizione),
-    (WIN_IT[:1], "Quando un punto, una virgola o un apostrofo fanno finire il numero, una nota "
-                 "sullo standard error dice l'importo letto e come scriverlo, come tagli-intero: "
-                 "letto 1: scrivi solo le cifre, come in 1500 per 1.500; la tabella e lo stato di "
-                 "uscita sono quelli dell'importo letto.",
-     prova_nota),
-    (WIN_IT, "Il titolo, i colori e la pausa sono i comandi TITLE, COLOR e PAUSE dell'interprete "
-             "dei comandi, eseguiti da cmd.exe.",
-     prova_comandi_windows),
-    (WIN_IT, "Il titolo, i colori e la pausa sono i comandi TITLE, COLOR e PAUSE dell'interprete "
-             "dei comandi, eseguiti da cmd.exe.",
-     FINESTRA_DI_WINDOWS),
-    (WIN_IT, "Il programma si avvia dal prompt dei comandi o con un doppio clic; in tutti e due i "
-             "casi la finestra resta aperta finché non si preme un tasto.",
-     FINESTRA_DI_WINDOWS),
-    (WIN_IT[1:], "La finestra del terminale prende il titolo SUDDIVISIONE IMPORTO IN TAGLI EURO "
-                 "(CIFRA CON DECIMALI) e il testo bianco brillante su sfondo blu.",
-     prova_vestizione),
-    (WIN_IT[1:], "Quando una virgola, un apostrofo o un secondo punto fanno finire il numero, una "
-                 "nota sullo standard error dice l'importo letto e come scriverlo, come "
-                 "tagli-decimali: letto 12.00: migliaia senza punti, centesimi col punto per "
-                 "12,50; le tabelle e lo stato di uscita sono quelli dell'importo letto.",
-     prova_nota),
-    (("LEGGIMI.txt",), "Due piccoli programmi che suddividono un importo in euro nelle banconote "
-                       "e nelle monete che lo compongono, dalla più grande alla più piccola.",
-     prova_suddivide),
-    (("LEGGIMI.txt",), "Chiede lo stipendio, un importo intero di euro, e mostra quante banconote "
-                       "e monete da 500, 200, 100, 50, 20, 10, 5, 2 e 1 euro lo compongono.",
-     prova_pezzi),
-    (("LEGGIMI.txt",), "Chiede un importo con i centesimi, per esempio 12.34, ne mostra la parte "
-                       "intera e la parte decimale, e suddivide gli euro come sopra e i centesimi "
-                       "in monete da 0.50, 0.20, 0.10, 0.05, 0.02 e 0.01.",
-     prova_pezzi),
-    (("LEGGIMI.txt",), "Estrarre lo ZIP in una cartella qualsiasi, poi fare doppio clic su "
-                       "tagli-intero.exe o su tagli-decimali.exe.",
-     nella_suite("zip_windows")),
-    (("LEGGIMI.txt",), "Si apre una finestra con il titolo e i colori del programma.",
-     nella_suite("comandi_windows::comandi_in_ordine")),
-    (("LEGGIMI.txt",), "In alternativa si avviano dal prompt dei comandi (cmd), scrivendo il nome "
-                       "del programma nella sua cartella.",
-     nella_suite("console_windows::riga_lunga_dal_prompt_non_va_all_interprete")),
-    (("LEGGIMI.txt",), "Il programma fa una domanda: digitare l'importo e premere Invio.",
-     prova_dialogo),
-    (("LEGGIMI.txt",), "I decimali seguono il punto, non la virgola (12.34), e le migliaia non si "
-                       "separano: 12,34 vale 12 euro.",
-     prova_esempio_virgola),
-    (("LEGGIMI.txt",), "Se la risposta non è un importo accettato, un messaggio dice perché.",
-     prova_rifiuti),
-    (("LEGGIMI.txt",), "Il programma mostra le tabelle e invita a premere un tasto, con il testo "
-                       'di Windows ("Premere un tasto per continuare . . ." su Windows in '
-                       "italiano).",
-     prova_dialogo),
-    (("LEGGIMI.txt",), "Premendo un tasto qualsiasi la finestra si chiude.",
-     nella_suite("console_windows::risposta_lunga_poi_pausa")),
-    (("LEGGIMI.txt",), "Per un altro importo si avvia di nuovo il programma.",
-     prova_una_domanda),
-    (("LEGGIMI.txt",), "Nella stessa cartella, come testo semplice da aprire con il Blocco note: "
-                       "tagli-intero.it.txt e tagli-decimali.it.txt in italiano, tagli-intero.txt "
-                       "e tagli-decimali.txt in inglese.",
-     prova_lingue_dei_manuali),
-    (("README.txt",), "Two small programs that split an amount of euros into the banknotes and "
-                      "coins that make it up, largest first.",
-     prova_suddivide),
-    (("README.txt",), "Asks for a salary, a whole amount of euros, and shows how many banknotes "
-                      "and coins of 500, 200, 100, 50, 20, 10, 5, 2 and 1 euros make it up.",
-     prova_pezzi),
-    (("README.txt",), "Asks for an amount with cents, for example 12.34, shows its whole and "
-                      "decimal parts, and splits the euros as above and the cents into coins of "
-                      "0.50, 0.20, 0.10, 0.05, 0.02 and 0.01.",
-     prova_pezzi),
-    (("README.txt",), "Unpack the ZIP into any folder, then double-click tagli-intero.exe or "
-                      "tagli-decimali.exe.",
-     nella_suite("zip_windows")),
-    (("README.txt",), "A window opens with the program's title and colours.",
-     nella_suite("comandi_windows::comandi_in_ordine")),
-    (("README.txt",), "They can also be started from the command prompt (cmd), by typing the "
-                      "program's name in its folder.",
-     nella_suite("console_windows::riga_lunga_dal_prompt_non_va_all_interprete")),
-    (("README.txt",), "The program asks one question: type the amount and press Enter.",
-     prova_dialogo),
-    (("README.txt",), "The decimals follow a point, not a comma (12.34), and thousands are not "
-                      "separated: 12,34 is 12 euros.",
-     prova_esempio_virgola),
-    (("README.txt",), "When the answer is not an accepted amount, a message says why.",
-     prova_rifiuti),
-    (("README.txt",), "The program shows its tables and asks for a key, in Windows' own words "
-                      '("Press any key to continue . . ." on an English Windows).',
-     prova_dialogo),
-    (("README.txt",), "Any key closes the window.",
-     nella_suite("console_windows::risposta_lunga_poi_pausa")),
-    (("README.txt",), "For another amount, start the program again.",
-     prova_una_domanda),
-    (("README.txt",), "In the same folder, as plain text to open with Notepad: tagli-intero.txt "
-                      "and tagli-decimali.txt in English, tagli-intero.it.txt and "
-                      "tagli-decimali.it.txt in Italian.",
-     prova_lingue_dei_manuali),
 ]
 
 
@@ -2343,14 +2075,12 @@ def esito(controllo, prova, frase, documento):
 class ProvaAffermazioni(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.documenti = {d.nome: d for d in (documenti_windows() if OPZIONI.windows
-                                             else documenti() + voci_della_scrivania())}
+        cls.documenti = {d.nome: d for d in documenti() + voci_della_scrivania()}
 
     @tabella
     def test_affermazioni(self):
         # A row of its own for each check, with every sentence it proves.
-        del_modo = [r for r in AFFERMAZIONI if set(r[0]) & set(DEL_MODO[OPZIONI.windows])]
-        scelte = righe_scelte(del_modo, lambda riga: riga[2].__name__.removeprefix("prova_"))
+        scelte = righe_scelte(AFFERMAZIONI, lambda riga: riga[2].__name__.removeprefix("prova_"))
         esiti = {}
         provate = 0
         for nomi, frase, controllo in scelte:
@@ -2367,43 +2097,7 @@ class ProvaAffermazioni(unittest.TestCase):
                         raise esiti[controllo, chiave]
                     provate += 1
         if not OPZIONI.riga:
-            self.assertGreaterEqual(provate, 12 if OPZIONI.windows else 30)
-
-
-class ProvaManualiWindows(unittest.TestCase):
-    """The Windows manuals and guides as plain text in the ZIP: what Notepad shows."""
-
-    @classmethod
-    def setUpClass(cls):
-        if not OPZIONI.windows:
-            raise unittest.SkipTest("the Windows manuals are checked with --windows")
-        cls.documenti = {d.nome: d for d in documenti_windows()}
-        cls.manuali = {n: d for n, d in cls.documenti.items() if n.startswith("tagli-")}
-
-    def test_vedere_anche_nomina_il_manuale_nella_stessa_lingua(self):
-        for nome, documento in self.manuali.items():
-            with self.subTest(nome):
-                italiano = nome.endswith(".it.txt")
-                titolo = "VEDERE ANCHE" if italiano else "SEE ALSO"
-                righe = documento.testo.splitlines()
-                self.assertIn(titolo, righe)
-                dopo = [r.strip() for r in righe[righe.index(titolo) + 1:] if r.strip()]
-                altro = "decimali" if "intero" in nome else "intero"
-                atteso = f"tagli-{altro}{'.it' if italiano else ''}.txt"
-                self.assertEqual(dopo[:1], [atteso])
-                self.assertIn(atteso, self.manuali)
-
-    def test_titolo_delle_guide_sottolineato_per_intero(self):
-        for nome in ("LEGGIMI.txt", "README.txt"):
-            with self.subTest(nome):
-                titolo, sotto = self.documenti[nome].testo.splitlines()[:2]
-                self.assertEqual(sotto, "=" * len(titolo))
-
-    def test_nessuna_riga_finisce_in_bianco(self):
-        for nome, documento in self.manuali.items():
-            for numero, riga in enumerate(documento.testo.splitlines(), 1):
-                with self.subTest(nome, riga=numero):
-                    self.assertEqual(riga, riga.rstrip(" \t"), f"{nome}:{numero} ends in blanks")
+            self.assertGreaterEqual(provate, 30)
 
 
 # ---- Every sentence accounted for ----
@@ -2420,15 +2114,13 @@ def voci_della_scrivania():
 
 
 def documenti_letti():
-    """Every document a user reads: with --windows, the ZIP's."""
-    if OPZIONI.windows:
-        return documenti_windows()
+    """Every document a user reads on a POSIX system."""
     return [d for d in documenti() if d.forma != "sviluppo"] + voci_della_scrivania()
 
 
 def unita_di(documento):
     return {"markdown": frasi.frasi_markdown, "manuale": frasi.frasi_pagina,
-            "guida": frasi.frasi_guida, "voce": frasi.frasi_voce}[documento.forma](documento.testo)
+            "voce": frasi.frasi_voce}[documento.forma](documento.testo)
 
 
 def coperture(testo, frasi_dette):
@@ -2529,9 +2221,216 @@ class ProvaFrasi(unittest.TestCase):
                 self.assertEqual([u.testo for u in frasi.frasi_di(paragrafo)], attese)
 
 
+# ---- The facts the documents take from the build, against the programs ----
+
+SORGENTI = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def fatti():
+    """The facts the build took from the programs' sources, by name (see cmake/Fatti.cmake)."""
+    with open(os.path.join(OPZIONI.build, "fatti.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def elenco_detto(testo):
+    """The items of a list as a document reads it: "a, b and c", "a, b e c"."""
+    return re.split(r", | and | e ", testo)
+
+
+# A colour digit of the console's COLOR (IRGB, blue the lowest bit), as an SGR colour to add to
+# 30 or 40 (RGB, red the lowest).
+def sgr_del_colore(cifra):
+    valore = int(cifra, 16)
+    rgb = (valore & 4) >> 2 | (valore & 2) | (valore & 1) << 2
+    return rgb + (60 if valore & 8 else 0)
+
+
+class ProvaFatti(unittest.TestCase):
+    """Each fact the documents are written from, once, against what the programs do."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.fatti = fatti()
+
+    def test_fatto_tagli(self):
+        euro = [t for _, t in tagli_mostrati("intero", "388")]
+        cent = [t for _, t in tagli_mostrati("decimali", "12.34")][len(euro):]
+        for lingua in ("IT", "EN"):
+            with self.subTest(lingua):
+                self.assertEqual(elenco_detto(self.fatti[f"EURO_{lingua}"]), euro)
+                self.assertEqual(elenco_detto(self.fatti[f"CENT_{lingua}"]), cent)
+
+    def test_fatto_intervalli(self):
+        for programma in PROGRAMMI:
+            with self.subTest(programma):
+                nome = programma.upper()
+                self.assertEqual((self.fatti[f"DA_{nome}"], self.fatti[f"A_{nome}"]),
+                                 intervallo(programma))
+
+    def test_fatto_stati_di_uscita(self):
+        for significato, nome in (("riuscita", "RIUSCITA"), ("rifiutata", "RIFIUTATA"),
+                                  ("errore", "ERRORE")):
+            for programma in PROGRAMMI:
+                with self.subTest(significato, programma=programma):
+                    if OPZIONI.windows and significato == "errore":  # a directory is POSIX's
+                        with open("/dev/full", "wb") as pieno:
+                            stato = esegui(programma, b"388\n", stdout=pieno)[0]
+                    else:
+                        stato = stato_per(programma, significato)
+                    self.assertEqual(str(stato), self.fatti[nome])
+
+    def test_fatto_domande_titoli_colori(self):
+        for programma in PROGRAMMI:
+            with self.subTest(programma):
+                nome = programma.upper()
+                domanda, titolo = self.fatti[f"DOMANDA_{nome}"], self.fatti[f"TITOLO_{nome}"]
+                colori = self.fatti[f"COLORI_{nome}"]
+                self.assertTrue(esegui(programma, b"388\n")[1].startswith(domanda + " "))
+                if OPZIONI.windows:
+                    with open(getattr(OPZIONI, programma), "rb") as f:
+                        codice = f.read()
+                    for valore in ("TITLE ", titolo + "\0", "COLOR ", colori + "\0"):
+                        self.assertTrue(nel_programma(codice, valore), valore)
+                    continue
+                aperta = sessione(self, programma)
+                dopo = aperta.aspetta(domanda.encode())
+                sfondo, testo = (sgr_del_colore(c) for c in colori)
+                self.assertIn(b"\x1b]2;" + titolo.encode() + b"\x07"
+                              + f"\x1b[{40 + sfondo};{30 + testo}m".encode(), aperta.letto[:dopo])
+
+    def test_fatto_invito(self):
+        if OPZIONI.windows:
+            self.skipTest("on Windows the invitation is the interpreter's")
+        self.assertEqual(esegui("intero", b"388\n")[1].rstrip().splitlines()[-1],
+                         self.fatti["INVITO"])
+
+
+# ---- The guides' sources: what proves each paragraph, and no fact typed by hand ----
+
+# What a paragraph's "#:" line may name besides the suite's entries: a golden table's row, run
+# by the end-to-end entries; an example that runs; no fact of the programs.
+CASO = "caso "
+ESEMPIO = "esempio"
+NESSUN_FATTO = "nessun fatto"
+# Facts that are not the Windows programs': the invitation there is the interpreter's.
+FUORI_DA_WINDOWS = {"INVITO"}
+
+
+@functools.lru_cache(maxsize=None)
+def casi_della_tabella():
+    elenco = subprocess.run([sys.executable, os.path.join(SORGENTI, "tests", "e2e.py"),
+                             "--elenca"], capture_output=True, text=True, check=True).stdout
+    return set(elenco.splitlines())
+
+
+def paragrafi_segnati(testo):
+    """(paragraph, names) for each paragraph of a source: its lines, and what its "#:" lines name
+    (None without one). A heading, a line and its underline, names nothing."""
+    blocchi = []
+    for blocco in re.split(r"\n\s*\n", testo.strip("\n")):
+        # An indented example goes on across its empty lines, up to its "#:" line.
+        if blocchi and blocchi[-1].startswith("    ") and "\n#:" not in blocchi[-1] \
+                and blocco.startswith("    "):
+            blocchi[-1] += "\n\n" + blocco
+        else:
+            blocchi.append(blocco)
+    for blocco in blocchi:
+        righe = blocco.split("\n")
+        segni = [r for r in righe if r.startswith("#:")]
+        corpo = [r for r in righe if not r.startswith("#:")]
+        if len(corpo) == 2 and set(corpo[1]) <= set("=-") and not segni:
+            continue
+        nomi = [n.strip() for s in segni for n in s[2:].split(",")] if segni else None
+        yield "\n".join(corpo), nomi, len(segni)
+
+
+def fatti_a_mano(paragrafo, valori):
+    """The facts a paragraph types by hand: a program's text or limit as the build has it, a
+    list of three numbers or more, a number of six digits or more, a status by errorlevel."""
+    testo = re.sub(r"@\w+@", "@", paragrafo)
+    trovati = [v for v in valori if v in testo]
+    trovati += re.findall(r"\d+(?:\.\d+)?(?:, \d+(?:\.\d+)?){2,}", testo)
+    trovati += re.findall(r"(?<![\d.])-?\d{6,}(?:\.\d+)?", testo)
+    if "errorlevel" in testo:
+        trovati += re.findall(r"(?<![\w.%])\d(?![\w.])", testo)
+    return trovati
+
+
+class ProvaSegni(unittest.TestCase):
+    """Each paragraph of the guides' sources names what proves it, in a line "#:" of its own,
+    which the build leaves out; the facts come from the build (@NAME@), not typed by hand."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPZIONI.windows:
+            raise unittest.SkipTest("the guides are built with the Windows ZIP")
+        cls.sorgenti = {}
+        for nome in GUIDE:
+            with open(os.path.join(SORGENTI, "packaging", nome + ".in"), encoding="utf-8") as f:
+                cls.sorgenti[nome] = f.read()
+
+    def test_ogni_paragrafo_nomina_la_sua_prova(self):
+        nomi_della_suite, _ = entrate_della_suite()
+        for nome, sorgente in self.sorgenti.items():
+            for paragrafo, nomi, segni in paragrafi_segnati(sorgente):
+                with self.subTest(nome, paragrafo=paragrafo[:50]):
+                    self.assertEqual(segni, 1, "a paragraph needs one line \"#:\" naming its proof")
+                    for prova in nomi:
+                        if prova.startswith(CASO):
+                            self.assertIn(prova[len(CASO):], casi_della_tabella(), prova)
+                        elif prova not in (ESEMPIO, NESSUN_FATTO):
+                            self.assertIn(prova, nomi_della_suite, "not an entry of the suite")
+
+    def test_gli_esempi_si_eseguono(self):
+        for nome, sorgente in self.sorgenti.items():
+            with self.subTest(nome):
+                esempi = [p for p, n, _ in paragrafi_segnati(sorgente) if n == [ESEMPIO]]
+                guida = next(d for d in documenti_windows() if d.nome == nome)
+                eseguiti = [e[4] for e in ProvaEsempi.esecuzioni(guida)]
+                self.assertEqual(len(esempi), len(eseguiti), "an example that does not run")
+
+    def test_nessun_fatto_a_mano(self):
+        valori = [v for n, v in fatti().items() if len(v) >= 6 and n not in FUORI_DA_WINDOWS]
+        for nome, sorgente in self.sorgenti.items():
+            for paragrafo, nomi, _ in paragrafi_segnati(sorgente):
+                if nomi == [ESEMPIO]:
+                    continue  # run, so checked whole
+                with self.subTest(nome, paragrafo=paragrafo[:50]):
+                    self.assertEqual(fatti_a_mano(paragrafo, valori), [],
+                                     "typed by hand: take it from the build, as @TAGLI_F_NAME@")
+
+    def test_i_segni_non_arrivano_al_lettore(self):
+        for guida in documenti_windows():
+            with self.subTest(guida):
+                self.assertNotIn("#:", guida.testo)
+                self.assertNotRegex(guida.testo, r"@\w+@")
+
+
+class ProvaGuide(unittest.TestCase):
+    """The Windows guides as Notepad shows them."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPZIONI.windows:
+            raise unittest.SkipTest("the guides are built with the Windows ZIP")
+        cls.guide = documenti_windows()
+
+    def test_titolo_sottolineato_per_intero(self):
+        for guida in self.guide:
+            with self.subTest(guida):
+                titolo, sotto = guida.testo.splitlines()[:2]
+                self.assertEqual(sotto, "=" * len(titolo))
+
+    def test_nessuna_riga_finisce_in_bianco(self):
+        for guida in self.guide:
+            for numero, riga in enumerate(guida.testo.splitlines(), 1):
+                with self.subTest(guida, riga=numero):
+                    self.assertEqual(riga, riga.rstrip(" \t"), f"{guida}:{numero} ends in blanks")
+
+
 def prima(resto):
-    if OPZIONI.windows:  # the Windows documents: their claims and examples only
-        return resto or ["ProvaEsempi", "ProvaAffermazioni", "ProvaManualiWindows", "ProvaFrasi"]
+    if OPZIONI.windows:  # the Windows guides: their facts, examples and sources
+        return resto or ["ProvaFatti", "ProvaEsempi", "ProvaSegni", "ProvaGuide"]
     return resto
 
 

@@ -6,8 +6,7 @@ space in a unit is one space, and a list item loses its mark, so that a sentence
 wherever it stands and however its document is drawn.
 
     frasi_markdown(testo)  the README
-    frasi_pagina(testo)    a man page as groff draws it, or a Windows manual as plain text
-    frasi_guida(testo)     a Windows guide (LEGGIMI.txt, README.txt)
+    frasi_pagina(testo)    a man page as groff draws it
     frasi_voce(testo)      a desktop entry: its names and comments
 """
 
@@ -121,26 +120,6 @@ def frasi_pagina(testo):
                 yield from chiudi()
             paragrafo.append(riga)
     yield from chiudi()
-
-
-def frasi_guida(testo):
-    """A guide: its title and the section titles (each underlined), each program's name before
-    what it does, then paragraphs and numbered steps."""
-    righe = testo.splitlines()
-    paragrafo = Paragrafo()
-    for riga, sotto in zip(righe, righe[1:] + [""]):
-        sottolineato = sotto and set(sotto) <= set("=-") and len(sotto) == len(riga)
-        if riga and set(riga) <= set("=-"):
-            continue
-        if sottolineato or re.fullmatch(r"\S+\.exe", riga):
-            yield from paragrafo.chiudi()
-            yield Unita(riga, "titolo")
-            continue
-        if not riga.strip() or re.match(r"\d+\. ", riga):
-            yield from paragrafo.chiudi()
-        if riga.strip():
-            paragrafo.append(riga)
-    yield from paragrafo.chiudi()
 
 
 VOCI_LETTE = ("Name", "GenericName", "Comment")

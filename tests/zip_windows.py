@@ -2,12 +2,13 @@
 """The Windows package: a ZIP made by CPack that runs wherever it is unpacked.
 
 Makes the ZIP from the Windows build, checks that it holds the two programs,
-a guide for their users in Italian and in English, the licence and the manuals
-(English and Italian) as plain text and nothing else, built optimized, all with Windows line
-ends, the Italian texts UTF-8 with a byte-order mark and the English ones
-ASCII, no word broken across lines and no man-page "(1)", the manuals written
-for Windows, unpacks it into a new folder whose name has a space, and runs the
-case table on the programs found there, under the launcher (Wine).
+a guide for their users in Italian and in English and the licence as plain text
+and nothing else, each told apart from the others with the extensions hidden, as
+Explorer shows them; the programs built optimized; the texts with Windows line
+ends, the Italian one UTF-8 with a byte-order mark and the English ones ASCII,
+no word broken across lines; the guides naming each file as Explorer shows it.
+Then unpacks it into a new folder whose name has a space, and runs the case
+table on the programs found there, under the launcher (Wine).
 
 The README's own command for the ZIP must name the file cpack makes.
 
@@ -22,22 +23,18 @@ import tempfile
 import zipfile
 
 import prove
-import testi
 
-ATTESI = {"tagli-intero.exe", "tagli-decimali.exe", "LEGGIMI.txt", "README.txt", "LICENSE.txt",
-          "tagli-intero.txt", "tagli-decimali.txt", "tagli-intero.it.txt", "tagli-decimali.it.txt"}
-# Manual, the title of its first section, and what a Windows manual must say.
-MANUALI = {"tagli-intero.txt": b"NAME", "tagli-decimali.txt": b"NAME",
-           "tagli-intero.it.txt": b"NOME", "tagli-decimali.it.txt": b"NOME"}
+ATTESI = {"tagli-intero.exe", "tagli-decimali.exe", "LEGGIMI.txt", "README.txt", "LICENSE.txt"}
 GUIDE = {"LEGGIMI.txt": b"doppio clic", "README.txt": b"double-click"}
-TESTI = ("LICENSE.txt",) + tuple(GUIDE) + tuple(MANUALI)
-ITALIANI = ("LEGGIMI.txt", "tagli-intero.it.txt", "tagli-decimali.it.txt")
+TESTI = ("LICENSE.txt",) + tuple(GUIDE)
+ITALIANI = ("LEGGIMI.txt",)
 BOM = b"\xef\xbb\xbf"
 # What only a developer types: no such command in a user's guide.
 COMANDI = rb"\b(?:cmake|cpack|ctest|apt-get|apt|sudo|dpkg|git|gcc|g\+\+|mingw\S*)\b"
-# As a plain-text manual shows them, without the blank that ends each on the screen.
-INVITO = testi.INVITO.rstrip()
-DOMANDA_INTERO = testi.INTERO["domanda"].rstrip()  # its spaces are the program's own
+# Words of a terminal or of a programmer, which a Windows user would have to look up.
+ESTRANEE = rb"(?:\b(?:stdin|stdout|stderr|[Ss]tandard (?:input|output|error)|exit status|" \
+           rb"stato di uscita|[Tt]erminal[e]?|double(?!-)|printf|SIG[A-Z]+|stty|NO_COLOR|TERM)\b|" \
+           rb"%\.2f|--help|\$ )"
 
 
 def utf8(testo):
@@ -85,6 +82,10 @@ def main():
             problemi.append(f"the ZIP should hold one folder, not {sorted(radici)}")
         if contenuto != ATTESI:
             problemi.append(f"the ZIP holds {sorted(contenuto)}, expected {sorted(ATTESI)}")
+        # Explorer hides known extensions: no two files may then show the same name.
+        visti = sorted(os.path.splitext(n)[0].lower() for n in contenuto)
+        if len(set(visti)) != len(visti):
+            problemi.append(f"with the extensions hidden the ZIP shows twins: {visti}")
         if problemi:
             print("\n".join("FAIL: " + p for p in problemi))
             return 1
@@ -100,12 +101,15 @@ def main():
                     problemi.append(f"{nome} is not UTF-8 with a byte-order mark")
             elif not testo.isascii():
                 problemi.append(f"{nome} is not ASCII")
-            # A search finds every word: none hyphenated at a line's end, no man-page section.
+            # A search finds every word: none hyphenated at a line's end.
             spezzate = re.findall(rb"\w+-\r\n *\w+", testo)
             if spezzate:
                 problemi.append(f"{nome} breaks words across lines: {spezzate[:3]}")
-            if b"(1)" in testo:
-                problemi.append(f"{nome} refers to a man-page section, (1)")
+        with open(os.path.join(interna, "LICENSE.txt"), "rb") as f, \
+                open(os.path.join(os.path.dirname(opzioni.readme), "LICENSE"), "rb") as g:
+            if f.read().replace(b"\r\n", b"\n") != g.read():
+                problemi.append("LICENSE.txt is not the project's licence")
+        mostrati = {os.path.splitext(n)[0].encode() for n in ATTESI}
         for guida, doppio_clic in GUIDE.items():
             with open(os.path.join(interna, guida), "rb") as f:
                 testo = f.read()
@@ -113,33 +117,17 @@ def main():
             titolo = testo.removeprefix(BOM).split(b"\r\n", 1)[0]
             if b"x86-64" not in titolo or re.search(rb"32", titolo):
                 problemi.append(f"{guida}: its title does not say x86-64: {titolo!r}")
-            # For the people who start the programs: both named, the double-click, the key.
-            mancanti = [p for p in (b"tagli-intero.exe", b"tagli-decimali.exe", doppio_clic)
-                        if p not in testo]
+            # For the people who start the programs: each file named as Explorer shows it, the
+            # double-click; no extension Explorer hides, no developer's command, no word to look up.
+            mancanti = [p for p in sorted(mostrati) if not re.search(rb"\b%s\b" % p, testo)]
+            if doppio_clic not in testo.lower():
+                mancanti.append(doppio_clic)
+            estese = [n for n in ATTESI if n.encode() in testo]
             comandi = re.findall(COMANDI, testo.lower())
-            manuali = [m for m in MANUALI if m.encode() not in testo]
-            if mancanti or comandi or manuali:
-                problemi.append(f"{guida}: lacks {mancanti}, names build commands {comandi}, "
-                                f"does not point to the manuals {manuali}")
-        for manuale, sezione in MANUALI.items():
-            with open(os.path.join(interna, manuale), "rb") as f:
-                testo = f.read()
-            if not utf8(testo):
-                problemi.append(f"{manuale} is not UTF-8 text")
-            if b"\x08" in testo or b"\x1b" in testo or sezione not in testo:
-                problemi.append(f"{manuale} is not a plain text manual")
-            # Written for Windows: the console's commands, none of the terminal's ways.
-            if (b"cmd.exe" not in testo or b"C:\\> echo" not in testo
-                    or any(p in testo for p in (b"NO_COLOR", b"SIGHUP", b"stty", b"$ echo"))):
-                problemi.append(f"{manuale} is not the Windows manual")
-            # Left-aligned: one space between words, two only after a sentence, and the
-            # invitation as the program writes it.
-            descrizione = re.search(rb"\r\n(?:DESCRIPTION|DESCRIZIONE)\r\n(.*?)\r\n\S", testo, re.S)
-            paragrafi = descrizione.group(1) if descrizione else b""
-            allargate = [riga for riga in paragrafi.replace(DOMANDA_INTERO, b"Q").split(b"\r\n")
-                         if re.search(rb"[^.?!\s]  +\S", riga.strip())]
-            if INVITO not in testo or allargate:
-                problemi.append(f"{manuale} is not left-aligned: {allargate[:2]}")
+            estranee = re.findall(ESTRANEE, testo)
+            if mancanti or estese or comandi or estranee:
+                problemi.append(f"{guida}: lacks {mancanti}, names {estese} with the extension "
+                                f"Explorer hides, names build commands {comandi}, uses {estranee}")
         if problemi:
             print("\n".join("FAIL: " + p for p in problemi))
             return 1

@@ -1,0 +1,75 @@
+# I fatti che i documenti dicono, presi da dove i programmi li tengono: i tagli, gli intervalli,
+# i testi, gli stati di uscita. I documenti fatti dalla costruzione li prendono da qui come
+# variabili TAGLI_F_*; le prove li leggono da fatti.json, nella cartella della costruzione, e li
+# confrontano con cio' che i programmi fanno.
+
+set(sorgenti "${CMAKE_CURRENT_SOURCE_DIR}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${sorgenti}/common/tagli.h" "${sorgenti}/common/cornice.h"
+             "${sorgenti}/common/console_posix.cpp" "${sorgenti}/intero/main.cpp"
+             "${sorgenti}/decimali/main-real.cpp")
+
+# Il primo gruppo di un'espressione nel file dato; un fatto che non si trova ferma la
+# configurazione: vuol dire che il codice e' cambiato di forma.
+function(tagli_fatto variabile file espressione)
+  file(READ "${sorgenti}/${file}" testo)
+  if(NOT testo MATCHES "${espressione}")
+    message(FATAL_ERROR "${file}: not found: ${espressione}")
+  endif()
+  set(${variabile} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+# Una lista come la si legge: "a, b, c e d" in italiano, "a, b, c and d" in inglese.
+function(tagli_elenco variabile lista congiunzione)
+  list(POP_BACK lista ultimo)
+  list(JOIN lista ", " testo)
+  set(${variabile} "${testo} ${congiunzione} ${ultimo}" PARENT_SCOPE)
+endfunction()
+
+tagli_fatto(euro common/tagli.h "tagliEuro{([0-9, ]+)}")
+tagli_fatto(cent common/tagli.h "tagliCent{([0-9, ]+)}")
+string(REPLACE ", " ";" euro "${euro}")
+string(REPLACE ", " ";" cent "${cent}")
+set(monete)
+foreach(centesimi ${cent})
+  math(EXPR decine "${centesimi} / 10")
+  math(EXPR unita "${centesimi} % 10")
+  list(APPEND monete "0.${decine}${unita}")
+endforeach()
+tagli_elenco(TAGLI_F_EURO_IT "${euro}" e)
+tagli_elenco(TAGLI_F_EURO_EN "${euro}" and)
+tagli_elenco(TAGLI_F_CENT_IT "${monete}" e)
+tagli_elenco(TAGLI_F_CENT_EN "${monete}" and)
+
+tagli_fatto(TAGLI_F_RIUSCITA common/cornice.h "uscitaRiuscita = ([0-9]+)")
+tagli_fatto(TAGLI_F_RIFIUTATA common/cornice.h "uscitaRifiutata = ([0-9]+)")
+tagli_fatto(TAGLI_F_ERRORE common/cornice.h "uscitaErrore = ([0-9]+)")
+tagli_fatto(TAGLI_F_INVITO common/console_posix.cpp "invito\\[\\] = \"([^\"]*[^ \"]) *\"")
+
+foreach(programma intero decimali)
+  set(file intero/main.cpp)
+  set(chiedi chiediIntero)
+  if(programma STREQUAL "decimali")
+    set(file decimali/main-real.cpp)
+    set(chiedi chiediDecimale)
+  endif()
+  string(TOUPPER ${programma} nome)
+  tagli_fatto(TAGLI_F_TITOLO_${nome} ${file} "impostaTitolo\\(\"([^\"]+)\"\\)")
+  tagli_fatto(TAGLI_F_COLORI_${nome} ${file} "impostaColori\\(\"([^\"]+)\"\\)")
+  # La domanda senza lo spazio che la chiude, che tra virgolette non si vedrebbe.
+  tagli_fatto(TAGLI_F_DOMANDA_${nome} ${file} "${chiedi}\\(\"([^\"]*[^ \"]) *\"")
+  tagli_fatto(TAGLI_F_DA_${nome} ${file} "fuori intervallo, che va da (-?[0-9.]+) a")
+  tagli_fatto(TAGLI_F_A_${nome} ${file} "fuori intervallo, che va da -?[0-9.]+ a ([0-9.]+)")
+endforeach()
+
+# Per le prove, gli stessi fatti con i loro nomi.
+get_cmake_property(variabili VARIABLES)
+set(json "{")
+set(separatore "")
+foreach(variabile ${variabili})
+  if(variabile MATCHES "^TAGLI_F_(.+)$")
+    string(APPEND json "${separatore}\n  \"${CMAKE_MATCH_1}\": \"${${variabile}}\"")
+    set(separatore ",")
+  endif()
+endforeach()
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/fatti.json" CONTENT "${json}\n}\n" @ONLY)
