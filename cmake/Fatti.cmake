@@ -62,6 +62,13 @@ foreach(programma intero decimali)
   tagli_fatto(TAGLI_F_A_${nome} ${file} "fuori intervallo, che va da -?[0-9.]+ a ([0-9.]+)")
 endforeach()
 
+# Per le pagine di manuale, in roff: il meno come meno, e l'invito su una riga sola.
+foreach(nome DA_INTERO DA_DECIMALI)
+  string(REPLACE "-" "\\-" TAGLI_FM_${nome} "${TAGLI_F_${nome}}")
+endforeach()
+string(REPLACE " " "\\ " TAGLI_FM_INVITO "${TAGLI_F_INVITO}")
+set(TAGLI_FM_INVITO "\\%${TAGLI_FM_INVITO}\\&")
+
 # Per le prove, gli stessi fatti con i loro nomi.
 get_cmake_property(variabili VARIABLES)
 set(json "{")

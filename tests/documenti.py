@@ -51,7 +51,7 @@ import tempfile
 import termios
 import unittest
 
-import console_windows
+import blocchi
 import frasi
 import pseudoterminale
 import testi
@@ -192,10 +192,11 @@ class Documento:
 
 
 def documenti():
+    # As a reader sees them: without the comments around the facts the build keeps in step.
     with open(OPZIONI.readme, encoding="utf-8") as f:
-        elenco = [Documento("README.md", f.read(), PROGRAMMI, forma="markdown")]
+        elenco = [Documento("README.md", blocchi.letto(f.read()), PROGRAMMI, forma="markdown")]
     with open(os.path.join(os.path.dirname(OPZIONI.readme), "HACKING.md"), encoding="utf-8") as f:
-        elenco.append(Documento("HACKING.md", f.read(), (), forma="sviluppo"))
+        elenco.append(Documento("HACKING.md", blocchi.letto(f.read()), (), forma="sviluppo"))
     pagine = sorted(glob.glob(os.path.join(OPZIONI.build, "man", "*", "tagli-*.1")))
     assert len(pagine) == 4, pagine
     for pagina in pagine:
@@ -2298,6 +2299,32 @@ class ProvaFatti(unittest.TestCase):
                 self.assertIn(b"\x1b]2;" + titolo.encode() + b"\x07"
                               + f"\x1b[{40 + sfondo};{30 + testo}m".encode(), aperta.letto[:dopo])
 
+    def test_pagine_senza_fatti_a_mano(self):
+        # The man pages' sources take every fact from the build; their EXAMPLES are run whole.
+        valori = [v for v in self.fatti.values() if len(v) >= 6]
+        for percorso in sorted(glob.glob(os.path.join(SORGENTI, "man", "*.1.in"))
+                               + glob.glob(os.path.join(SORGENTI, "man", "piattaforma.*"))):
+            with open(percorso, encoding="utf-8") as f:
+                sorgente = re.split(r"^\.SH (?:EXAMPLES|ESEMPI)$", f.read(), flags=re.M)[0]
+            with self.subTest(os.path.basename(percorso)):
+                self.assertEqual(fatti_a_mano(sorgente.replace("\\-", "-"), valori), [],
+                                 "typed by hand: take it from the build, as @TAGLI_F_NAME@")
+
+    def test_blocchi_aggiornati(self):
+        # The committed documents' facts are the build's, and none is typed outside its block
+        # but in the examples, which are run (transcripts, the table of amounts).
+        valori = [v for v in self.fatti.values() if len(v) >= 6]
+        for nome in ("README.md", "HACKING.md"):
+            with open(os.path.join(SORGENTI, nome), encoding="utf-8") as f:
+                testo = f.read()
+            with self.subTest(nome):
+                self.assertEqual(testo, blocchi.aggiornato(testo, self.fatti),
+                                 f"a fact is not the build's: tests/blocchi.py --build DIR {nome}")
+                scritto = re.sub(r"^```.*?^```$|^\|.*\|$", "", blocchi.BLOCCO.sub("@", testo),
+                                 flags=re.M | re.S)
+                self.assertEqual(fatti_a_mano(scritto, valori), [],
+                                 "typed by hand: give it as <!-- fatto:NAME -->...<!-- /fatto -->")
+
     def test_fatto_invito(self):
         if OPZIONI.windows:
             self.skipTest("on Windows the invitation is the interpreter's")
@@ -2344,14 +2371,15 @@ def paragrafi_segnati(testo):
         yield "\n".join(corpo), nomi, len(segni)
 
 
-def fatti_a_mano(paragrafo, valori):
+def fatti_a_mano(paragrafo, valori, stati=False):
     """The facts a paragraph types by hand: a program's text or limit as the build has it, a
-    list of three numbers or more, a number of six digits or more, a status by errorlevel."""
+    list of three numbers or more, a number of six digits or more; with `stati`, a status by
+    errorlevel."""
     testo = re.sub(r"@\w+@", "@", paragrafo)
     trovati = [v for v in valori if v in testo]
     trovati += re.findall(r"\d+(?:\.\d+)?(?:, \d+(?:\.\d+)?){2,}", testo)
     trovati += re.findall(r"(?<![\d.])-?\d{6,}(?:\.\d+)?", testo)
-    if "errorlevel" in testo:
+    if stati and "errorlevel" in testo:
         trovati += re.findall(r"(?<![\w.%])\d(?![\w.])", testo)
     return trovati
 
@@ -2396,7 +2424,7 @@ class ProvaSegni(unittest.TestCase):
                 if nomi == [ESEMPIO]:
                     continue  # run, so checked whole
                 with self.subTest(nome, paragrafo=paragrafo[:50]):
-                    self.assertEqual(fatti_a_mano(paragrafo, valori), [],
+                    self.assertEqual(fatti_a_mano(paragrafo, valori, stati=True), [],
                                      "typed by hand: take it from the build, as @TAGLI_F_NAME@")
 
     def test_i_segni_non_arrivano_al_lettore(self):
