@@ -154,6 +154,18 @@ class ProvaConsole(unittest.TestCase):
             self.assertEqual(console.processo.wait(timeout=ATTESA), 0)
             self.assertTrue(nel_file(testi.INTERO["intestazione"]))
 
+    def test_secondo_invio_con_l_uscita_in_una_pipe(self):
+        # Standard output a pipe, standard input the console: the second Enter is not the
+        # pause's key either, and a key pressed afterwards ends it. (The status is the reader's:
+        # Wine's findstr, which reads the pipe to its end.)
+        console = self.console("/c", "tagli-intero.exe | findstr x")
+        console.leggi_per(3.0)  # Wine starts both; the question waits in the pipe
+        console.scrivi(b"388\r\r")
+        console.leggi_per(2.0)  # a check in itself: the pause still waits
+        self.assertIsNone(console.processo.poll(), "the second Enter ended the pause")
+        console.scrivi(b"x")
+        console.processo.wait(timeout=ATTESA)
+
     def test_dal_prompt_tiene_titolo_e_colori(self):
         # Run from an open prompt, the window keeps the program's title and colours once it
         # ends, as the interpreter keeps them; COLOR alone and TITLE put them back.
