@@ -1619,7 +1619,7 @@ class ProvaFatti(unittest.TestCase):
             with self.subTest(nome):
                 self.assertEqual(testo, blocchi.aggiornato(testo, self.fatti),
                                  f"a fact is not the build's: tests/blocchi.py --build DIR {nome}")
-                scritto = re.sub(r"^```.*?^```$|^\|.*\|$", "", blocchi.BLOCCO.sub("@", testo),
+                scritto = re.sub(r"^```.*?^```$|^\|.*\|$", "", blocchi.senza_fatti(testo),
                                  flags=re.M | re.S)
                 self.assertEqual(fatti_a_mano(scritto, valori), [],
                                  "typed by hand: give it as <!-- fatto:NAME -->...<!-- /fatto -->")
