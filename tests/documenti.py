@@ -329,15 +329,20 @@ class ProvaEsempi(unittest.TestCase):
             return int(trovato.group(1)), int(trovato.group(2) or 0)
 
         if documento.forma == "markdown":
+            # The header says which program each column is.
+            colonne = re.search(r"^\| typed \| `tagli-(\w+)` splits \| `tagli-(\w+)` shows \|$",
+                                documento.testo, re.M)
+            assert colonne, f"{documento}: no table of amounts with its header"
             for riga in re.findall(r"^ *\| `([^`]+)` \| (-?\d+) \| ([^|]+) \|$", documento.testo,
                                    re.M):
-                battuto, intero, decimali = riga
-                yield "intero", battuto, int(intero)
-                yield "decimali", battuto, cifra(decimali)
+                battuto, primo, secondo = riga
+                for programma, detto in zip(colonne.groups(), (primo, secondo)):
+                    yield programma, battuto, int(detto) if programma == "intero" else cifra(detto)
         else:
             (programma,) = documento.programmi
-            tabella = re.search(r"^ +(?:typed|digitato) +\S+\n((?: +\S+ {2,}.+\n)+)", documento.testo,
-                                re.M)
+            # The header says what the column is: what is split, or what is shown.
+            tabella = re.search(r"^ +(?:typed|digitato) +(?:split|shown|suddiviso|mostrato)\n"
+                                r"((?: +\S+ {2,}.+\n)+)", documento.testo, re.M)
             for battuto, detto in re.findall(r"^ +(\S+) {2,}(.+)$", tabella.group(1) if tabella
                                              else "", re.M):
                 yield programma, battuto, int(detto) if programma == "intero" else cifra(detto)
@@ -917,10 +922,17 @@ def prova_pezzi(prova, frase, documento):
         prova.assertEqual(parti_mostrate("12.05"), "12.05")
 
 
-@ingresso(lambda frase, documento: documento.programmi)
+def parla_di_centesimi(frase):
+    return re.search(r"cents|centesimi|With Cents", frase) is not None
+
+
+@ingresso(lambda frase, documento: (documento.programmi, parla_di_centesimi(frase)))
 def prova_suddivide(prova, frase, documento):
     """Each program of the document splits an amount into pieces that add up to it, the fewest:
-    as many of each as fit, largest first; tagli-decimali the euros and the cents apart."""
+    as many of each as fit, largest first; tagli-decimali the euros and the cents apart. A
+    document of one program speaks of cents for tagli-decimali only."""
+    if len(documento.programmi) == 1:
+        prova.assertEqual(parla_di_centesimi(frase), documento.programmi == ("decimali",), "cents, or none")
     for programma in documento.programmi:
         for battuto in ("388", "1999") if programma == "intero" else ("12.34", "1888.99"):
             righe = tagli_mostrati(programma, battuto)
@@ -1267,6 +1279,10 @@ def prova_nei_terminali(prova, frase, documento):
             prova.assertTrue(aperta.letto[:dopo].endswith(
                 dati["colori"] + testi.PULISCI_SOTTO + dati["domanda"]), nome)
             titolo = parla_del_titolo(frase) or nome not in SENZA_PILA
+            # "keeps no title stack" where it can be told apart: no push there.
+            if re.search(r"keeps no title stack|non ha la pila", frase) and not re.search(
+                    r"cannot be told apart|non si può riconoscere", frase):
+                titolo = False
             prova.assertEqual(testi.SALVA_TITOLO in aperta.letto[:dopo], titolo, nome)
             aperta.scrivi(dati["risposta"] + b"\r")
             inizio = aperta.aspetta(b"\r\n", dopo)
@@ -1342,6 +1358,12 @@ def prova_una_domanda(prova, frase, documento):
         prova.assertEqual(uscita, esegui(programma, b"388\n")[1])
 
 
+# The CMake each release's archive gives.
+CMAKE_DELLE_VERSIONI = {("Debian", "11"): "3.18", ("Debian", "12"): "3.25", ("Debian", "13"): "3.31",
+                        ("Ubuntu", "20.04"): "3.16", ("Ubuntu", "22.04"): "3.22",
+                        ("Ubuntu", "24.04"): "3.28"}
+
+
 def prova_requisiti(prova, frase, documento):
     """The CMake the sentence gives is the one the build asks for, and the Debian release is the
     one the fresh-machine check builds on."""
@@ -1355,6 +1377,11 @@ def prova_requisiti(prova, frase, documento):
     if sistema.get("ID") == "debian" and sistema.get("VERSION_ID"):
         prova.assertLessEqual(int(re.search(r"Debian (\d+)", frase).group(1)),
                               int(sistema["VERSION_ID"]))
+    # Each release named has that CMake or a later one, as its archive gives it.
+    for nome, versione in re.findall(r"(Debian|Ubuntu) ([\d.]+)", frase):
+        prova.assertIn((nome, versione), CMAKE_DELLE_VERSIONI, "a release the check does not know")
+        data = tuple(int(n) for n in CMAKE_DELLE_VERSIONI[nome, versione].split("."))
+        prova.assertGreaterEqual(data, tuple(int(n) for n in minima.split(".")), (nome, versione))
 
 
 def prova_nomi_dei_comandi(prova, frase, documento):
@@ -1480,6 +1507,54 @@ def verifiche_nelle_fonti():
     return sorted(nomi)
 
 
+# What a part must say, and must not, for a check to prove it: the words that state the behaviour
+# the check runs, in either language (case aside). A part that says otherwise fails, whatever the
+# program does.
+DETTO = {
+    "righe_vuote": (r"skipped|si saltano|does nothing|non fa nulla", r"refused|rifiutat"),
+    "suddivide": (r"split|suddivid|Breakdown", r"smallest|più piccol"),
+    "opzioni": (r"ignored|ignorati", r"not ignored|non (?:sono )?ignorati|except|tranne"),
+    "una_domanda": (r"one amount|un importo|one question|una domanda", r"two|due"),
+    "rifiuti": (r"refused|rifiutat|still waits|aspetta comunque",
+                r"does not wait|non aspetta|no longer waits"),
+    "pausa_un_tasto": (r"one key|un tasto|Ctrl-S|colours end|colori finiscono",
+                       r"Enter to|needs Enter|waits for Enter|serve Invio|freezes|blocca"),
+    "pausa_scarta": (r"discards|scarta", r"keeps what|tiene ciò"),
+    "fine_per_segnale": (r"by that (?:same )?signal|per quel(?:lo stesso)? segnale",
+                         r"status|stato"),
+    "senza_terminale": (r"do not wait|non aspettano", r"wait for Enter|aspettano Invio"),
+    "senza_attesa": (r"does not wait|non aspetta", r"waits for Enter|aspetta Invio"),
+    "testo_semplice": (r"no escape sequence|nessuna sequenza di escape", None),
+    "ctrl_c": (r"as it was found|com'era", r"colours on|colori accesi"),
+    "no_color": (r"non-empty|not empty|non vuota", None),
+    "sospensione": (r"kept|keeps|tiene", r"undone|annullat|lost|pers[ao]"),
+    "fermata_impossibile": (r"does not stop|non lo ferma", None),
+    "dialogo": (r"question|domanda|dialogue|dialogo|invitation|invito|header|intestazione|"
+                r"empty line|riga vuota|Enter|Invio", r"two questions|due domande|\bTab\b"),
+    "messaggio_di_errore": (r"standard error", r"standard output"),
+    "guide_dello_zip": (r"ZIP", r"installer|setup"),
+    "testi_italiani": (r"Italian|italian", r"English|inglese"),
+    "negativi": (r"negativ", r"refused|rifiutat"),
+    "memoria_fissa": (r"fixed|fissa", None),
+    "term": (r"dumb", None),
+    "term_muto": (r"dumb", None),
+    "separatori": (r"no thousands separators|non ci sono separatori|cut short|misread|"
+                   r"leggono male", r"comma is the decimal|virgola è il separatore dei decimali"),
+    "fine_del_numero": (r"not read|non si legge", None),
+    "segnale_ignorato": (r"stays ignored|resta ignorato", None),
+}
+
+
+def detto(prova, nome, testo):
+    """The part says what check `nome` proves, and nothing against it."""
+    voluto, negato = DETTO.get(nome, (None, None))
+    if voluto:
+        prova.assertRegex(testo, re.compile(voluto, re.I), f"the part does not say what {nome} "
+                          "proves")
+    if negato:
+        prova.assertNotRegex(testo, re.compile(negato, re.I), f"the part says other than {nome}")
+
+
 def esito(controllo, prova, frase, documento):
     """What a check gives: None, or the failure to raise for each part it proves."""
     try:
@@ -1510,6 +1585,7 @@ class ProvaAffermazioni(unittest.TestCase):
                     controllo = globals().get("prova_" + nome)
                     with self.subTest(documento, verifica=nome, testo=parte.testo[-60:]):
                         self.assertIsNotNone(controllo, f"no check prova_{nome}")
+                        detto(self, nome, parte.testo)
                         chiave = getattr(controllo, "ingresso",
                                          lambda f, d: (f, d.programmi))(parte.testo, documento)
                         if (controllo, chiave) not in esiti:
@@ -1700,6 +1776,22 @@ class ProvaSegni(unittest.TestCase):
                                                     for n in nomi_della_suite):
                                 self.skipTest(f"left out in this build: {pilota}")
                             self.fail("not an entry of the suite")
+
+    def test_titoli_senza_fatti(self):
+        # A heading names its section, and states nothing: words alone, no number, no aside. The
+        # guides' first title names the version and the platform, which zip_windows checks.
+        for nome, sorgente, forma in sorgenti_segnate():
+            righe = sorgente.split("\n")
+            if forma == "markdown":
+                titoli = [r.lstrip("# ") for r in righe if re.match(r"#+ ", r)]
+            elif forma == "roff":
+                titoli = [r[4:].strip('"') for r in righe if re.match(r"\.S[HS] ", r)]
+            else:
+                titoli = [r for r, sotto in zip(righe, righe[1:]) if r and sotto
+                          and set(sotto) <= set("=-") and not set(r) <= set("=-")][1:]
+            for titolo in titoli:
+                with self.subTest(nome, titolo=titolo):
+                    self.assertRegex(titolo, r"^[^\W\d_]+(?:['’ -][^\W\d_]+)*$")
 
     def test_una_frase_aggiunta_non_ha_segno(self):
         # A sentence added after a part's mark, in each form, is a part without one.
