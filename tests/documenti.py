@@ -1835,6 +1835,12 @@ class ProvaSegni(unittest.TestCase):
             with self.subTest(documento):
                 self.assertNotIn("#:", documento.testo)
                 self.assertNotRegex(documento.testo, r"@\w+@")
+        if not OPZIONI.windows:
+            # In the README, a comment in code (a span, a block) would be shown as it stands.
+            with open(OPZIONI.readme, encoding="utf-8") as f:
+                readme = blocchi.RIGHE.sub("", f.read())
+            codice = re.findall(r"^```.*?^```$|^ {4}.*$|`[^`\n]*`", readme, re.M | re.S)
+            self.assertEqual([c for c in codice if "<!--" in c], [])
 
 
 class ProvaGuide(unittest.TestCase):
