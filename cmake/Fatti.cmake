@@ -45,6 +45,8 @@ tagli_fatto(TAGLI_F_RIUSCITA common/cornice.h "uscitaRiuscita = ([0-9]+)")
 tagli_fatto(TAGLI_F_RIFIUTATA common/cornice.h "uscitaRifiutata = ([0-9]+)")
 tagli_fatto(TAGLI_F_ERRORE common/cornice.h "uscitaErrore = ([0-9]+)")
 tagli_fatto(TAGLI_F_INVITO common/console_posix.cpp "invito\\[\\] = \"([^\"]*[^ \"]) *\"")
+# I segnali dei guasti, che il terminale rimette senza mai tenerli fermi.
+tagli_fatto(TAGLI_F_SEGNALI_DI_GUASTO common/console_posix.cpp "segnaliDiGuasto\\[\\] = {([A-Z, ]+)}")
 
 foreach(programma intero decimali)
   set(file intero/main.cpp)

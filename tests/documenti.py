@@ -1441,9 +1441,18 @@ def entrate_della_suite():
 # the build makes, which keep their sources' marks as comments.
 FONTI_POSIX = {"README.md": ("README.md", "markdown"), "HACKING.md": ("HACKING.md", "markdown"),
                "tagli-intero.desktop": ("packaging/tagli-intero.desktop", "righe"),
-               "tagli-decimali.desktop": ("packaging/tagli-decimali.desktop", "righe")}
-# The documents a user reads: each of their parts needs a mark.
-LETTI = ("README.md", "tagli-intero.desktop", "tagli-decimali.desktop")
+               "tagli-decimali.desktop": ("packaging/tagli-decimali.desktop", "righe"),
+               "changelog": ("packaging/changelog.in", "righe"),
+               "descrizione del pacchetto": ("packaging/descrizione.in", "righe")}
+
+
+def del_pacchetto():
+    """The package's changelog and description, as their sources have them."""
+    elenco = []
+    for nome in ("changelog", "descrizione del pacchetto"):
+        with open(os.path.join(SORGENTI, FONTI_POSIX[nome][0]), encoding="utf-8") as f:
+            elenco.append(Documento(nome, f.read(), PROGRAMMI, forma="voce"))
+    return elenco
 
 
 def voci_della_scrivania():
@@ -1469,9 +1478,12 @@ def parti_di(documento):
                         for p in segni.parti_disegnate(disegna(visibile.name)))
         return
     percorso, forma = FONTI_POSIX[documento.nome]
+    valori = fatti()
     with open(os.path.join(SORGENTI, percorso), encoding="utf-8") as f:
         for parte in segni.parti(f.read(), forma):
-            yield segni.Parte(piano(blocchi.letto(parte.testo)), parte.nomi)
+            testo = re.sub(r"@TAGLI_F_(\w+)@", lambda m: valori.get(m.group(1), m.group(0)),
+                           parte.testo)
+            yield segni.Parte(piano(blocchi.letto(testo)), parte.nomi)
 
 
 def sorgenti_segnate():
@@ -1525,7 +1537,7 @@ DETTO = {
     "senza_terminale": (r"do not wait|non aspettano", r"wait for Enter|aspettano Invio"),
     "senza_attesa": (r"does not wait|non aspetta", r"waits for Enter|aspetta Invio"),
     "testo_semplice": (r"no escape sequence|nessuna sequenza di escape", None),
-    "ctrl_c": (r"as it was found|com'era", r"colours on|colori accesi"),
+    "ctrl_c": (r"as it was found|as they found it|com'era", r"colours on|colori accesi"),
     "no_color": (r"non-empty|not empty|non vuota", None),
     "sospensione": (r"kept|keeps|tiene", r"undone|annullat|lost|pers[ao]"),
     "fermata_impossibile": (r"does not stop|non lo ferma", None),
@@ -1570,7 +1582,7 @@ class ProvaAffermazioni(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.documenti = documenti() + voci_della_scrivania()
+        cls.documenti = documenti() + voci_della_scrivania() + del_pacchetto()
 
     @tabella
     def test_affermazioni(self):
@@ -1675,10 +1687,14 @@ class ProvaFatti(unittest.TestCase):
                               + f"\x1b[{40 + sfondo};{30 + testo}m".encode(), aperta.letto[:dopo])
 
     def test_pagine_senza_fatti_a_mano(self):
-        # The man pages' sources take every fact from the build; their EXAMPLES are run whole.
+        # The man pages', the desktop entries' and the package's sources take every fact from
+        # the build; the pages' EXAMPLES are run whole.
         valori = [v for v in self.fatti.values() if len(v) >= 6]
         for percorso in sorted(glob.glob(os.path.join(SORGENTI, "man", "*.1.in"))
-                               + glob.glob(os.path.join(SORGENTI, "man", "piattaforma.*"))):
+                               + glob.glob(os.path.join(SORGENTI, "man", "piattaforma.*"))
+                               + glob.glob(os.path.join(SORGENTI, "packaging", "*.desktop"))
+                               + [os.path.join(SORGENTI, "packaging", n)
+                                  for n in ("changelog.in", "descrizione.in")]):
             with open(percorso, encoding="utf-8") as f:
                 sorgente = re.split(r"^\.SH (?:EXAMPLES|ESEMPI)$", f.read(), flags=re.M)[0]
             with self.subTest(os.path.basename(percorso)):
@@ -1699,6 +1715,17 @@ class ProvaFatti(unittest.TestCase):
                                  flags=re.M | re.S)
                 self.assertEqual(fatti_a_mano(scritto, valori), [],
                                  "typed by hand: give it as <!-- fatto:NAME -->...<!-- /fatto -->")
+
+    def test_fatto_segnali_di_guasto(self):
+        # Each fault signal, sent at the pause: the terminal put back, then the end by it.
+        if OPZIONI.windows:
+            self.skipTest("no signals on Windows")
+        for nome in self.fatti["SEGNALI_DI_GUASTO"].split(", "):
+            segnale = getattr(signal, nome)
+            if OPZIONI.sanitizzatori and segnale in testi.DEI_SANITIZZATORI:
+                continue  # the sanitizers' own report ends it: the terminal tests see it
+            with self.subTest(nome):
+                self.assertEqual(un_segnale("intero", segnale), (f"fine {-segnale}", True, True))
 
     def test_fatto_invito(self):
         if OPZIONI.windows:
