@@ -1793,6 +1793,8 @@ class ProvaSegni(unittest.TestCase):
                             self.assertIn(prova[len(segni.CASO):], casi_della_tabella())
                         elif prova.startswith(segni.VERIFICA):
                             self.assertIn("prova_" + prova[len(segni.VERIFICA):], globals())
+                        elif prova.startswith(".ci/"):  # a deeper check of CI, which runs it
+                            self.assertTrue(os.access(os.path.join(SORGENTI, prova), os.X_OK))
                         elif prova == segni.ESEMPIO:
                             self.assertRegex(parte.testo, re.compile(FORME_DI_ESEMPIO[forma],
                                                                      re.M), "no example here")
