@@ -9,8 +9,8 @@ it, and that the reader does not see:
     a desktop entry              #: NAME; NAME              (a line of its own)
 
 A mark covers the text since the previous mark or heading. A NAME is an entry of the suite
-(terminale::riga_della_risposta::eco), a deeper check that CI runs (.ci/novizio), "caso NAME"
-(a row of the golden table, run end to end),
+(terminale::riga_della_risposta::eco) or a table of them (terminale::fine_per_segnale), a deeper
+check that CI runs (.ci/novizio), "caso NAME" (a row of the golden table, run end to end),
 "verifica NAME" (the check prova_NAME of documenti.py, given the part's text: it reads its facts
 from there), "esempio" (an example that documenti.py runs whole) or "nessun fatto" (the part
 states nothing the programs or the build do).
