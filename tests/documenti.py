@@ -33,7 +33,6 @@ the launcher (Wine).
     documenti.py --windows --lanciatore CMD --build DIR --intero EXE --decimali EXE
 """
 
-import concurrent.futures
 import errno
 import functools
 import glob
@@ -42,7 +41,6 @@ import os
 import re
 import resource
 import shlex
-import shutil
 import signal
 import subprocess
 import sys
@@ -471,12 +469,7 @@ def prova_stati(prova, frase, documento):
     prova.assertEqual(set(detti), set(SIGNIFICATI), f"statuses found: {voci}")
     programma = programma_di(documento)
     for significato, codice in detti.items():
-        if OPZIONI.windows and significato == "errore":  # a directory is a POSIX situation
-            with open("/dev/full", "wb") as pieno:
-                stato = esegui(programma, b"388\n", stdout=pieno)[0]
-        else:
-            stato = stato_per(programma, significato)
-        prova.assertEqual(stato, codice, significato)
+        prova.assertEqual(stato_per(programma, significato), codice, significato)
 
 
 SESSIONI = {"intero": testi.INTERO, "decimali": testi.DECIMALI}
@@ -521,18 +514,8 @@ def nel_programma(codice, comando):
 
 @ingresso(lambda frase, documento: (vestizione_detta(frase), programma_di(documento)))
 def prova_vestizione(prova, frase, documento):
-    """The title and the colours the sentence gives, against the sequences on a terminal; in a
-    Windows build, against the TITLE and COLOR commands the program hands the interpreter."""
+    """The title and the colours the sentence gives, against the sequences on a terminal."""
     programma = programma_di(documento)
-    if OPZIONI.windows:
-        titolo, testo, sfondo = vestizione_letta(frase)
-        with open(getattr(OPZIONI, programma), "rb") as f:
-            codice = f.read()
-        # The commands are built from these when run; comandi_windows checks them whole.
-        colori = COLORI_DETTI[sfondo][1] + COLORI_DETTI[testo][1]
-        for valore in ("TITLE ", titolo + "\0", "COLOR ", colori + "\0"):
-            prova.assertTrue(nel_programma(codice, valore), valore)
-        return
     aperta = sessione(prova, programma)
     dopo = aperta.aspetta(SESSIONI[programma]["domanda"])
     prova.assertIn(vestizione_detta(frase), aperta.letto[:dopo])
@@ -994,8 +977,6 @@ def prova_dialogo(prova, frase, documento):
         prova.assertTrue(any(corsa in t for t in linee + [dati["titolo"].decode()]), corsa)
     if re.search(RIGHE_DETTE, frase):
         prova_righe_delle_tabelle(prova, frase, documento)
-    if OPZIONI.windows:
-        return
     aperta = sessione(prova, programma)
     dopo = aperta.aspetta(dati["domanda"])
     prova.assertIn(testi.vestizione(dati), aperta.letto[:dopo])
@@ -1145,12 +1126,11 @@ def prova_rifiuti(prova, frase, documento):
             prova.assertEqual(stato, 1, battuto)
             prova.assertTrue(errore.startswith(f"tagli-{programma}: "), errore)
             prova.assertNotRegex(uscita, r" da +\d")
-            prova.assertIn(INVITO_DI_WINE if OPZIONI.windows else testi.INVITO.decode().strip(),
-                           uscita)
+            prova.assertIn(testi.INVITO.decode().strip(), uscita)
         if programma == "decimali" and re.search(r"once rounded|una volta arrotondata", frase):
             prova.assertEqual(esegui(programma, b"9999999.994\n")[0], 0)
             prova.assertEqual(esegui(programma, b"9999999.996\n")[0], 1)
-        if re.search(r"waits for a key|aspetta un tasto", frase) and not OPZIONI.windows:
+        if re.search(r"waits for a key|aspetta un tasto", frase):
             aperta = sessione(prova, programma)
             aperta.aspetta(SESSIONI[programma]["domanda"])
             aperta.scrivi(b"abc\r")
@@ -1187,8 +1167,6 @@ def prova_messaggio_di_errore(prova, frase, documento):
         with open("/dev/full", "wb") as pieno:
             scrittura = esegui(programma, b"388\n", stdout=pieno)[2]
         prova.assertTrue(scrittura.startswith(f"tagli-{programma}: "), scrittura)
-        if OPZIONI.windows:
-            continue
         prova.assertIn(os.strerror(errno.ENOSPC), scrittura)
         cartella = os.open(os.path.dirname(os.path.abspath(__file__)), os.O_RDONLY)
         try:
@@ -1227,17 +1205,13 @@ def prova_segnale_ignorato(prova, frase, documento):
 
 
 def prova_comandi_windows(prova, frase, documento):
-    """The interpreter's commands the sentence names are those the Windows programs hand it:
-    in their code here, in the programs themselves in a Windows build."""
+    """The interpreter's commands the sentence names are those the Windows programs hand it, in
+    their code."""
     # cmd.exe is the interpreter the C library's system() runs: the console's tests run it.
     comandi = re.findall(r"\b(TITLE|COLOR|PAUSE)\b", frase)
     prova.assertEqual(len(comandi), 3)
-    if OPZIONI.windows:
-        file = [OPZIONI.intero, OPZIONI.decimali]
-    else:
-        sorgenti = os.path.dirname(OPZIONI.readme)
-        file = [os.path.join(sorgenti, "common", "console_windows.cpp"),
-                os.path.join(sorgenti, "intero", "main.cpp")]
+    file = [os.path.join(SORGENTI, "common", "console_windows.cpp"),
+            os.path.join(SORGENTI, "intero", "main.cpp")]
     codice = b""
     for nome in file:
         with open(nome, "rb") as f:
