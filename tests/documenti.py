@@ -1526,7 +1526,7 @@ DETTO = {
     "una_domanda": (r"one amount|un importo|one question|una domanda", r"two|due"),
     "rifiuti": (r"refused|rifiutat|still waits|aspetta comunque",
                 r"does not wait|non aspetta|no longer waits"),
-    "pausa_un_tasto": (r"one key|un tasto|Ctrl-S|colours end|colori finiscono",
+    "pausa_un_tasto": (r"one key|un tasto|Ctrl-S",
                        r"Enter to|needs Enter|waits for Enter|serve Invio|freezes|blocca"),
     "pausa_scarta": (r"discards|scarta", r"keeps what|tiene ciò"),
     "fine_per_segnale": (r"by that (?:same )?signal|per quel(?:lo stesso)? segnale",
