@@ -1355,6 +1355,16 @@ def prova_una_domanda(prova, frase, documento):
         prova.assertEqual(uscita, esegui(programma, b"388\n")[1])
 
 
+def prova_manuali(prova, frase, documento):
+    """Each man command the part gives finds the page the build made, in the language it names:
+    `man -L LANG PAGE` the page of that language, `man PAGE` the English one."""
+    comandi = re.findall(r"`man (?:-L (\w+) )?(tagli-\w+)`", frase)
+    prova.assertTrue(comandi, "no man command in the part")
+    for lingua, pagina in comandi:
+        prova.assertTrue(os.path.exists(os.path.join(OPZIONI.build, "man", lingua or "en",
+                                                     pagina + ".1")), (lingua, pagina))
+
+
 # The CMake each release's archive gives.
 CMAKE_DELLE_VERSIONI = {("Debian", "11"): "3.18", ("Debian", "12"): "3.25",
                         ("Debian", "13"): "3.31", ("Ubuntu", "20.04"): "3.16",
@@ -1543,6 +1553,7 @@ DETTO = {
     "messaggio_di_errore": (r"standard error", r"standard output"),
     "guide_dello_zip": (r"ZIP", r"installer|setup"),
     "testi_italiani": (r"Italian|italian", r"English|inglese"),
+    "manuali": (r"man pages|pagine di manuale", None),
     "negativi": (r"negativ", r"refused|rifiutat"),
     "memoria_fissa": (r"fixed|fissa", None),
     "term": (r"dumb", None),
