@@ -1499,7 +1499,7 @@ def sorgenti_segnate():
     if OPZIONI.windows:
         for nome in GUIDE:
             with open(os.path.join(SORGENTI, "packaging", nome + ".in"), encoding="utf-8") as f:
-                yield nome, f.read(), "righe"
+                yield nome, f.read(), "guida"
         return
     for nome, (percorso, forma) in FONTI_POSIX.items():
         with open(os.path.join(SORGENTI, percorso), encoding="utf-8") as f:
@@ -1771,7 +1771,7 @@ def fatti_a_mano(paragrafo, valori, stati=False):
 # What an example looks like in each form: a transcript or a table of amounts (markdown), a
 # page's EXAMPLES or a table (roff), a run typed in cmd (a guide).
 FORME_DI_ESEMPIO = {"markdown": r"^```text$|^\|", "roff": r"^\.(?:EX|TS)$",
-                    "righe": r"^ {4}C:\\\S*> "}
+                    "guida": r"^ {4}C:\\\S*> ", "righe": r"$^"}
 
 
 class ProvaSegni(unittest.TestCase):
@@ -1835,7 +1835,8 @@ class ProvaSegni(unittest.TestCase):
         # A sentence added after a part's mark, in each form, is a part without one.
         for forma, testo, segno in (("markdown", "It splits. <!-- #: caso 388 -->", " It rings."),
                                     ("roff", 'It splits.\n.\\" #: caso 388', "\nIt rings."),
-                                    ("righe", "It splits.\n#: caso 388", "\nIt rings.")):
+                                    ("righe", "It splits.\n#: caso 388", "\nIt rings."),
+                                    ("guida", "It splits.\n#: caso 388", "\n\nIt rings.")):
             with self.subTest(forma):
                 self.assertEqual([p.nomi for p in segni.parti(testo, forma)], [["caso 388"]])
                 self.assertEqual([p.nomi for p in segni.parti(testo + segno, forma)],

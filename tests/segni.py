@@ -68,8 +68,10 @@ def con_lettere(testo, forma="righe"):
 
 
 def parti(testo, forma):
-    """The parts of a source, in order: forma is "markdown", "roff" or "righe" (a guide or a
-    desktop entry). A heading ends the part before it; headings name nothing."""
+    """The parts of a source, in order: forma is "markdown", "roff", "righe" (a desktop entry,
+    the package's changelog and description) or "guida" (a Windows guide, where an empty line
+    ends a paragraph, and so a part, unless an indented example goes on after it). A heading
+    ends the part before it; headings name nothing."""
     if forma == "markdown":
         yield from _parti_markdown(testo)
         return
@@ -81,7 +83,9 @@ def parti(testo, forma):
         if trovato:
             yield Parte("\n".join(corrente), nomi(trovato.group(1)))
             corrente = []
-        elif _titolo(riga, righe[i + 1] if i + 1 < len(righe) else "", forma):
+        elif _titolo(riga, righe[i + 1] if i + 1 < len(righe) else "", forma) or (
+                forma == "guida" and not riga.strip()
+                and not _esempio_continua(corrente, righe[i:])):
             if con_lettere("\n".join(corrente), forma):
                 yield Parte("\n".join(corrente), None)
             corrente = []
@@ -89,6 +93,13 @@ def parti(testo, forma):
             corrente.append(riga)
     if con_lettere("\n".join(corrente), forma):
         yield Parte("\n".join(corrente), None)
+
+
+def _esempio_continua(corrente, dopo):
+    """An indented example, its lines so far and the source from an empty line on: whether the
+    example goes on past that line."""
+    seguente = next((r for r in dopo if r.strip()), "")
+    return bool(corrente) and corrente[0].startswith("    ") and seguente.startswith("    ")
 
 
 def _titolo(riga, dopo, forma):
