@@ -3,16 +3,15 @@
 # variabili TAGLI_F_*; le prove li leggono da fatti.json, nella cartella della costruzione, e li
 # confrontano con cio' che i programmi fanno.
 
-set(sorgenti "${CMAKE_CURRENT_SOURCE_DIR}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             "${sorgenti}/common/tagli.h" "${sorgenti}/common/cornice.h"
-             "${sorgenti}/common/console_posix.cpp" "${sorgenti}/intero/main.cpp"
-             "${sorgenti}/decimali/main-real.cpp")
+             "${PROJECT_SOURCE_DIR}/common/tagli.h" "${PROJECT_SOURCE_DIR}/common/cornice.h"
+             "${PROJECT_SOURCE_DIR}/common/console_posix.cpp" "${PROJECT_SOURCE_DIR}/intero/main.cpp"
+             "${PROJECT_SOURCE_DIR}/decimali/main-real.cpp")
 
 # Il primo gruppo di un'espressione nel file dato; un fatto che non si trova ferma la
 # configurazione: vuol dire che il codice e' cambiato di forma.
 function(tagli_fatto variabile file espressione)
-  file(READ "${sorgenti}/${file}" testo)
+  file(READ "${PROJECT_SOURCE_DIR}/${file}" testo)
   if(NOT testo MATCHES "${espressione}")
     message(FATAL_ERROR "${file}: not found: ${espressione}")
   endif()
@@ -64,18 +63,11 @@ foreach(programma intero decimali)
   tagli_fatto(TAGLI_F_A_${nome} ${file} "fuori intervallo, che va da -?[0-9.]+ a ([0-9.]+)")
 endforeach()
 
-# Per le pagine di manuale, in roff: il meno come meno, e l'invito su una riga sola.
-foreach(nome DA_INTERO DA_DECIMALI)
-  string(REPLACE "-" "\\-" TAGLI_FM_${nome} "${TAGLI_F_${nome}}")
-endforeach()
-string(REPLACE " " "\\ " TAGLI_FM_INVITO "${TAGLI_F_INVITO}")
-set(TAGLI_FM_INVITO "\\%${TAGLI_FM_INVITO}\\&")
-
 # I pacchetti Debian di ogni passo, dai gruppi di .ci/pacchetti, detti dal loro commento:
 # costruire, fare il pacchetto Debian, la costruzione per Windows, e il resto, per le prove.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${sorgenti}/.ci/pacchetti"
-             "${sorgenti}/bench/costo.py" "${sorgenti}/packaging/lintian-overrides")
-file(STRINGS "${sorgenti}/.ci/pacchetti" righe)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/.ci/pacchetti"
+             "${PROJECT_SOURCE_DIR}/bench/costo.py" "${PROJECT_SOURCE_DIR}/packaging/lintian-overrides")
+file(STRINGS "${PROJECT_SOURCE_DIR}/.ci/pacchetti" righe)
 foreach(passo COSTRUZIONE PACCHETTO_DEB WINDOWS PROVE)
   set(TAGLI_F_PACCHETTI_${passo})
 endforeach()
@@ -101,6 +93,16 @@ endforeach()
 tagli_fatto(TAGLI_F_BILANCIO_ISTRUZIONI bench/costo.py "LIMITE_ISTRUZIONI = ([0-9.]+)")
 tagli_fatto(TAGLI_F_BILANCIO_TEMPO bench/costo.py "LIMITE_TEMPO = ([0-9.]+)")
 tagli_fatto(TAGLI_F_LINTIAN_LASCIATO packaging/lintian-overrides "tagli: ([a-z-]+) ")
+
+# Un modello di documento con i fatti: senza le righe "#:", che dicono a chi lo scrive quali prove
+# provano ogni sua parte, e con le variabili (@NOME@) al loro posto.
+function(tagli_modello percorso variabile)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${percorso}")
+  file(READ "${percorso}" testo)
+  string(REGEX REPLACE "\n#:[^\n]*" "" testo "${testo}")
+  string(CONFIGURE "${testo}" testo @ONLY)
+  set(${variabile} "${testo}" PARENT_SCOPE)
+endfunction()
 
 # Per le prove, gli stessi fatti con i loro nomi, scritti a configurazione finita: anche quelli
 # che la costruzione stabilisce dopo (il pacchetto, il tipo di build predefinito).

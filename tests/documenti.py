@@ -547,36 +547,31 @@ def un_segnale(programma, segnale):
 
 
 def segnali_detti(frase):
-    """The signals a sentence lists, the real-time ones when it names them."""
+    """The signals a sentence lists, the real-time ones as the terminal's table sends them when
+    it names them."""
     segnali = {getattr(signal, nome) for nome in re.findall(r"\bSIG[A-Z0-9]+\b", frase)}
     if re.search(r"real-time signals|segnali in tempo reale", frase):
-        segnali |= {signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX}
+        segnali |= {signal.SIGRTMIN, signal.SIGRTMIN + 5, signal.SIGRTMAX}
     return frozenset(segnali)
 
 
-def nella_tabella(prova, entrate):
-    """The entries are rows of this build's suite, which run the behaviour: each is checked
-    there once. A driver left out whole, its tools missing, said so when CMake ran."""
+def mancanti_nella_suite(entrate):
+    """Of the names given, those neither an entry of this build's suite nor a table whose rows
+    are; when every one missing belongs to a driver left out whole (its tools missing, as CMake
+    said), and the build does not ask for every test, the test is skipped."""
     nomi, ogni = entrate_della_suite()
-    mancanti = sorted(set(entrate) - nomi)
+    mancanti = sorted(e for e in set(entrate)
+                      if e not in nomi and not any(n.startswith(e + "::") for n in nomi))
     piloti = {e.split("::")[0] for e in mancanti}
     if mancanti and not ogni and not any(n.split("::")[0] in piloti for n in nomi):
         raise unittest.SkipTest(f"left out in this build: {sorted(piloti)}")
-    prova.assertEqual(mancanti, [], "not rows of the suite")
+    return mancanti
 
 
 def riga_del_segnale(segnale):
     """The row of terminale::fine_per_segnale that sends the signal at the pause."""
-    nome = terminale_nome_del_segnale(segnale)
-    return f"terminale::fine_per_segnale::{nome}_alla_pausa"
-
-
-def terminale_nome_del_segnale(segnale):
-    if signal.SIGRTMIN < segnale < signal.SIGRTMAX:
-        return f"sigrtmin_piu_{segnale - signal.SIGRTMIN}"
-    return signal.Signals(segnale).name.lower() if segnale not in (signal.SIGRTMIN,
-                                                                   signal.SIGRTMAX) \
-        else ("sigrtmin" if segnale == signal.SIGRTMIN else "sigrtmax")
+    return f"terminale::fine_per_segnale::{testi.nome_del_segnale(segnale)}_alla_pausa".replace(
+        " ", "_")
 
 
 @ingresso(lambda frase, documento: segnali_detti(frase))
@@ -586,10 +581,8 @@ def prova_segnali(prova, frase, documento):
     faults)."""
     nomi = set(re.findall(r"\bSIG[A-Z0-9]+\b", frase))
     prova.assertGreaterEqual(len(nomi), 10, nomi)
-    segnali = set(segnali_detti(frase))
-    if re.search(r"real-time signals|segnali in tempo reale", frase):
-        segnali = (segnali - {signal.SIGRTMIN + 1}) | {signal.SIGRTMIN + 5}
-    nella_tabella(prova, [riga_del_segnale(s) for s in segnali])
+    prova.assertEqual(mancanti_nella_suite(riga_del_segnale(s) for s in segnali_detti(frase)),
+                      [], "not rows of the terminal's table")
 
 
 @ingresso(lambda frase, documento: documento.programmi)
@@ -1181,9 +1174,11 @@ def prova_messaggio_di_errore(prova, frase, documento):
 def prova_fine_per_segnale(prova, frase, documento):
     """SIGTERM and SIGHUP at the pause, Ctrl-C and Ctrl-\\: the end by that signal, the terminal
     put back, in the terminal's table."""
-    nella_tabella(prova, [riga_del_segnale(signal.SIGTERM), riga_del_segnale(signal.SIGHUP),
-                          "terminale::fine_per_segnale::ctrl-c_alla_pausa",
-                          "terminale::fine_per_segnale::ctrl-barra_rovescia_alla_pausa"])
+    prova.assertEqual(mancanti_nella_suite([
+        riga_del_segnale(signal.SIGTERM), riga_del_segnale(signal.SIGHUP),
+        "terminale::fine_per_segnale::ctrl-c_alla_pausa",
+        "terminale::fine_per_segnale::ctrl-barra_rovescia_alla_pausa"]), [],
+        "not rows of the terminal's table")
 
 
 @ingresso(lambda frase, documento: tuple(re.findall(r"\bSIG[A-Z]+\b", frase)))
@@ -1454,21 +1449,14 @@ FONTI_POSIX = {"README.md": ("README.md", "markdown"), "HACKING.md": ("HACKING.m
 
 
 def del_pacchetto():
-    """The package's changelog and description, as their sources have them."""
+    """The desktop entries, and the package's changelog and description, as their sources have
+    them: an entry speaks of its own program."""
     elenco = []
-    for nome in ("changelog", "descrizione del pacchetto"):
-        with open(os.path.join(SORGENTI, FONTI_POSIX[nome][0]), encoding="utf-8") as f:
-            elenco.append(Documento(nome, f.read(), PROGRAMMI, forma="voce"))
-    return elenco
-
-
-def voci_della_scrivania():
-    """The desktop entries, whose names and comments a menu shows."""
-    elenco = []
-    for programma in PROGRAMMI:
-        nome = f"tagli-{programma}.desktop"
-        with open(os.path.join(SORGENTI, "packaging", nome), encoding="utf-8") as f:
-            elenco.append(Documento(nome, f.read(), (programma,), forma="voce"))
+    for nome, (percorso, forma) in FONTI_POSIX.items():
+        if forma == "righe":
+            programmi = tuple(p for p in PROGRAMMI if nome == f"tagli-{p}.desktop") or PROGRAMMI
+            with open(os.path.join(SORGENTI, percorso), encoding="utf-8") as f:
+                elenco.append(Documento(nome, f.read(), programmi, forma="voce"))
     return elenco
 
 
@@ -1479,7 +1467,7 @@ def parti_di(documento):
         with open(documento.pagina, encoding="utf-8") as f:
             sorgente = f.read()
         with tempfile.NamedTemporaryFile("w", suffix=".1", encoding="utf-8") as visibile:
-            visibile.write(segni.visibile(sorgente, "roff"))
+            visibile.write(segni.visibile(sorgente))
             visibile.flush()
             yield from (segni.Parte(piano(p.testo), p.nomi)
                         for p in segni.parti_disegnate(disegna(visibile.name)))
@@ -1513,13 +1501,11 @@ def sorgenti_segnate():
 def verifiche_nelle_fonti():
     """Every check a POSIX document's source names, from the sources alone (the man pages'
     templates and shared parts): the rows of ProvaAffermazioni, known before any build."""
-    percorsi = [os.path.join(SORGENTI, p) for p, _ in FONTI_POSIX.values()]
-    percorsi += glob.glob(os.path.join(SORGENTI, "man", "*.1.in"))
-    percorsi += glob.glob(os.path.join(SORGENTI, "man", "piattaforma.*"))
+    fonti = [(os.path.join(SORGENTI, p), forma) for p, forma in FONTI_POSIX.values()]
+    fonti += [(p, "roff") for p in glob.glob(os.path.join(SORGENTI, "man", "*.1.in"))
+              + glob.glob(os.path.join(SORGENTI, "man", "piattaforma.*"))]
     nomi = set()
-    for percorso in percorsi:
-        forma = "roff" if os.sep + "man" + os.sep in percorso else \
-            dict(FONTI_POSIX.values()).get(os.path.relpath(percorso, SORGENTI))
+    for percorso, forma in fonti:
         with open(percorso, encoding="utf-8") as f:
             for parte in segni.parti(f.read(), forma):
                 nomi.update(parte.verifiche())
@@ -1590,7 +1576,7 @@ class ProvaAffermazioni(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.documenti = documenti() + voci_della_scrivania() + del_pacchetto()
+        cls.documenti = documenti() + del_pacchetto()
 
     @tabella
     def test_affermazioni(self):
@@ -1622,6 +1608,7 @@ class ProvaAffermazioni(unittest.TestCase):
 SORGENTI = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+@functools.lru_cache(maxsize=None)
 def fatti():
     """The facts the build took from the programs' sources, by name (see cmake/Fatti.cmake)."""
     with open(os.path.join(OPZIONI.build, "fatti.json"), encoding="utf-8") as f:
@@ -1792,7 +1779,6 @@ class ProvaSegni(unittest.TestCase):
                     self.assertIsNotNone(parte.nomi, "no mark names what proves this part")
 
     def test_i_segni_nominano_prove(self):
-        nomi_della_suite, ogni = entrate_della_suite()
         for nome, parti, forma in self.sorgenti:
             for parte in parti:
                 for prova in parte.nomi or ():
@@ -1806,14 +1792,9 @@ class ProvaSegni(unittest.TestCase):
                         elif prova == segni.ESEMPIO:
                             self.assertRegex(parte.testo, re.compile(FORME_DI_ESEMPIO[forma],
                                                                      re.M), "no example here")
-                        elif prova != segni.NESSUN_FATTO and prova not in nomi_della_suite \
-                                and not any(n.startswith(prova + "::") for n in nomi_della_suite):
-                            # A driver left out whole, its tools missing, said so when CMake ran.
-                            pilota = prova.split("::")[0]
-                            if not ogni and not any(n == pilota or n.startswith(pilota + "::")
-                                                    for n in nomi_della_suite):
-                                self.skipTest(f"left out in this build: {pilota}")
-                            self.fail("not an entry of the suite")
+                        elif prova != segni.NESSUN_FATTO:
+                            self.assertEqual(mancanti_nella_suite([prova]), [],
+                                             "not an entry of the suite")
 
     def test_titoli_senza_fatti(self):
         # A heading names its section, and states nothing: words alone, no number, no aside. The

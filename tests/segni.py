@@ -130,10 +130,9 @@ def _parti_markdown(testo):
         yield Parte(resto, None)
 
 
-def visibile(testo, forma):
-    """The source with each mark made a word groff draws ([[#: NAME]]), so that a drawn page
-    can be cut where its marks stand: for a man page only."""
-    assert forma == "roff"
+def visibile(testo):
+    """A man page's source with each mark made a word groff draws ([[#: NAME]]), so that the
+    drawn page can be cut where its marks stand."""
     return re.sub(SEGNO_ROFF.pattern, lambda m: "\\&[[#: " + m.group(1) + "]]", testo, flags=re.M)
 
 

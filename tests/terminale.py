@@ -30,7 +30,8 @@ from pseudoterminale import (ATTESA, Sessione, di_nuovo_in_lettura, disegna,
                              mostra_cio_che_si_suddivide, stato_processo)
 from testi import (COLORI_PREDEFINITI, DECIMALI, DEI_SANITIZZATORI, ESC, FINE, INTERO, INVITO,
                    PULISCI_RIGA, PULISCI_SOTTO, RIFIUTO_INTERO, RIGA_NUOVA, RIPRENDI_TITOLO,
-                   RIPRISTINO, SALVA_TITOLO, ripristinato, ripristino, riscritture, vestizione)
+                   RIPRISTINO, SALVA_TITOLO, nome_del_segnale, ripristinato, ripristino,
+                   riscritture, vestizione)
 
 
 def stesso_numero_su_un_altro_devpts(numero):
@@ -69,14 +70,6 @@ def stesso_numero_su_un_altro_devpts(numero):
         os.waitpid(pid, 0)
         os.rmdir(cartella)
     return tuple(descrittori) if len(descrittori) == 2 else None
-
-
-def nome_del_segnale(segnale):
-    """sigterm, sigrtmin piu 5: the signal's name as the rows give it, with no character that
-    would not paste into a CTest pattern."""
-    if segnale in set(signal.Signals):
-        return signal.Signals(segnale).name.lower()
-    return f"sigrtmin piu {segnale - signal.SIGRTMIN}"
 
 
 def in_scrittura(pid):

@@ -78,3 +78,11 @@ def vestizione(programma):
     """What the terminal receives before the question."""
     return (SALVA_TITOLO + ESC + b"]2;" + programma["titolo"] + b"\x07" + programma["colori"]
             + PULISCI_SOTTO)
+
+
+def nome_del_segnale(segnale):
+    """sigterm, sigrtmin piu 5: the signal's name as the terminal's rows give it, with no
+    character that would not paste into a CTest pattern."""
+    if segnale in set(signal.Signals):
+        return signal.Signals(segnale).name.lower()
+    return f"sigrtmin piu {segnale - signal.SIGRTMIN}"
